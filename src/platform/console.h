@@ -1,0 +1,29 @@
+// The sysop's console: shows screen memory on the terminal with ncursesw
+// (code page 437 glyphs, PC colours, blink), updated at sync points only,
+// and restored at every end of the program. Without a terminal it is
+// headless: the cells are kept and nothing is shown.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Starts the console. With allowTerminal and standard input and output both
+// ttys, the terminal is used; otherwise it is headless. Registers its sync
+// as a before-wait hook and its restore as a platform cleanup.
+void ConsoleStart(bool allowTerminal);
+bool ConsoleHasTerminal();
+// Brings the terminal up to date with screen memory (no-op when headless).
+void ConsoleSync();
+// Leaves the terminal as it was before ConsoleStart, with the last screen
+// still readable on it (no alternate screen, no clearing).
+void ConsoleStop();
+void ConsoleBell();
+
+// The Unicode character shown for a code page 437 byte, and the reverse
+// mapping (0 when the character has no code page 437 byte).
+char32_t Cp437ToUnicode(unsigned char c);
+unsigned char UnicodeToCp437(char32_t u);
+std::string Cp437ToUtf8(std::string_view text);
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+// DOS error codes as the programs report them, and their source in errno.
+#pragma once
+
+namespace platform {
+
+enum DosError : int {
+  kDosOk = 0,
+  kDosFileNotFound = 2,
+  kDosPathNotFound = 3,
+  kDosTooManyOpenFiles = 4,
+  kDosAccessDenied = 5,
+  kDosInvalidHandle = 6,
+  kDosNoMoreFiles = 18,
+  kDosWriteFault = 29,
+  kDosReadFault = 30,
+  kDosReadPastEnd = 100,      // a read short of the size asked for
+  kDosIncompleteWrite = 101,  // a write that did not complete (disk full)
+};
+
+// The DOS code for an errno of a failed call; writing selects 101/29 for
+// ENOSPC/EIO. ENOENT gives 2; callers that know a directory is missing give 3.
+int DosErrorFromErrno(int err, bool writing = false);
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+// The exit-handler chain, Halt and RunError, and the platform's own cleanups.
+#include "platform/exit_chain.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+extern "C" char __executable_start;  // start of the program image (GNU ld)
+
+namespace platform {
+namespace {
+
+ExitHandler exitHandler = nullptr;
+int exitCode = 0;
+bool runError = false;
+uint32_t errorAddress = 0;
+std::vector<void (*)()> cleanups;
+bool cleanupsRun = false;
+FinalExit finalExit = nullptr;
+
+[[noreturn]] void EndProcess(int code) {
+  if (finalExit != nullptr) {
+    finalExit(code);  // a test hook; it does not return normally
+  }
+  _exit(code);
+}
+
+[[noreturn]] void RunChainAndExit() {
+  // Each handler is taken off before it runs; it may install another
+  // (usually the one it replaced). A Halt from inside a handler re-enters
+  // here and carries on with whatever is installed then.
+  while (exitHandler != nullptr) {
+    ExitHandler handler = exitHandler;
+    exitHandler = nullptr;
+    handler();
+  }
+  RunPlatformCleanups();
+  EndProcess(exitCode);
+}
+
+}  // namespace
+
+ExitHandler CurrentExitHandler() { return exitHandler; }
+void SetExitHandler(ExitHandler handler) { exitHandler = handler; }
+
+void Halt(int code) {
+  exitCode = code;
+  RunChainAndExit();
+}
+
+__attribute__((noinline)) void RunError(int code) {
+  auto caller = reinterpret_cast<uintptr_t>(__builtin_return_address(0));
+  auto base = reinterpret_cast<uintptr_t>(&__executable_start);
+  errorAddress = static_cast<uint32_t>(caller - base);
+  runError = true;
+  exitCode = code;
+  RunChainAndExit();
+}
+
+int ExitCode() { return exitCode; }
+bool EndingWithRunError() { return runError; }
+uint16_t ErrorSegment() { return static_cast<uint16_t>(errorAddress >> 16); }
+uint16_t ErrorOffset() { return static_cast<uint16_t>(errorAddress & 0xFFFF); }
+
+void AddPlatformCleanup(void (*cleanup)()) {
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    std::atexit(RunPlatformCleanups);
+  }
+  cleanups.push_back(cleanup);
+}
+
+void RunPlatformCleanups() {
+  if (cleanupsRun) return;
+  cleanupsRun = true;
+  // Newest first: the line is given back before the terminal is restored.
+  for (auto it = cleanups.rbegin(); it != cleanups.rend(); ++it) (*it)();
+}
+
+void SetFinalExitForTesting(FinalExit hook) { finalExit = hook; }
+
+void ResetExitStateForTesting() {
+  exitHandler = nullptr;
+  exitCode = 0;
+  runError = false;
+  errorAddress = 0;
+  cleanups.clear();
+  cleanupsRun = false;
+}
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+// The local keyboard in BIOS form: extended keys (cursor keys, Page Up/Down,
+// Insert, Delete, function keys) read as 0 and then the PC scan code; Enter
+// 13, Escape 27, Backspace 8; other characters as their code page 437 byte.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace platform {
+
+// True when a key (or the scan code of an extended key) is waiting.
+bool KeyPressed();
+// The next key byte, waiting as long as it takes.
+uint8_t ReadKey();
+
+// Test support: key bytes delivered before any from the terminal.
+void PushKeysForTesting(std::string_view bytes);
+void ResetKeyboardForTesting();
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+// The caller's line, in place of the FOSSIL driver, chosen per COM number by
+// MORV_COM<n>: unset -> /dev/ttyS<n-1>; a path -> that device; "stdio" ->
+// standard input and output; "fd:N" -> inherited descriptor N. Ttys are put
+// in raw mode and restored at every end; TCP sockets speak telnet. Output is
+// buffered and flushed before every wait and at close.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// Opens the line for the COM number; false when it cannot be used.
+bool LineOpen(int comNumber);
+// Rate and framing (applied to serial devices; ignored elsewhere).
+void LineSetParameters(int32_t rate, int dataBits, char parity, int stopBits);
+void LineClose();
+bool LineIsOpen();
+// True when the line is on standard input/output ("stdio").
+bool LineUsesStdio();
+// True when MORV_COM<n> names stdio (decided before opening, so the console
+// can start headless).
+bool LineWouldUseStdio(int comNumber);
+
+void LinePutChar(uint8_t ch);   // buffered
+void LineFlush();               // writes what is buffered, waiting as needed
+bool LineCharReady();           // a received character is waiting
+uint8_t LineGetChar();          // waits for a character
+uint8_t LinePeekChar();         // next character, left waiting; call after LineCharReady
+bool LineCarrier();             // false once the peer hung up or DCD dropped
+
+// Counts for tests and benchmarks: writes issued to the host descriptor.
+long LineWriteCallsForTesting();
+
+}  // namespace platform

@@ -1,0 +1,106 @@
+// The wait primitive: poll() on the registered sources and the signal pipe
+// with a deadline. Before each wait the hooks flush the line and bring the
+// console up to date.
+#include "platform/wait.h"
+
+#include <poll.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/signals.h"
+
+namespace platform {
+namespace {
+
+std::vector<WaitSource> sources;
+std::vector<void (*)()> hooks;
+
+bool AnyBuffered() {
+  for (const WaitSource& source : sources) {
+    if (source.hasBuffered != nullptr && source.hasBuffered()) return true;
+  }
+  return false;
+}
+
+// One poll() of every source for at most timeoutMs; true when some source
+// reported input (its onReadable has run).
+bool PollOnce(int timeoutMs) {
+  std::vector<pollfd> fds;
+  std::vector<size_t> owner;
+  for (size_t i = 0; i < sources.size(); ++i) {
+    int fd = sources[i].fd != nullptr ? sources[i].fd() : -1;
+    if (fd < 0) continue;
+    fds.push_back(pollfd{fd, POLLIN, 0});
+    owner.push_back(i);
+  }
+  int wake = SignalWakeFd();
+  if (wake >= 0) fds.push_back(pollfd{wake, POLLIN, 0});
+  int ready = poll(fds.data(), fds.size(), timeoutMs);
+  ServicePendingSignals();
+  if (ready <= 0) return false;
+  bool input = false;
+  for (size_t i = 0; i < owner.size(); ++i) {
+    if (fds[i].revents == 0) continue;
+    input = true;
+    if (sources[owner[i]].onReadable != nullptr) sources[owner[i]].onReadable();
+  }
+  return input;
+}
+
+}  // namespace
+
+void AddWaitSource(WaitSource source) { sources.push_back(source); }
+void AddBeforeWaitHook(void (*hook)()) { hooks.push_back(hook); }
+
+void ResetWaitForTesting() {
+  sources.clear();
+  hooks.clear();
+}
+
+void RunBeforeWaitHooks() {
+  for (auto hook : hooks) hook();
+}
+
+WaitResult WaitForInput(int64_t deadlineMs) {
+  RunBeforeWaitHooks();
+  for (;;) {
+    ServicePendingSignals();
+    if (AnyBuffered()) return WaitResult::kInput;
+    int64_t now = MonotonicMs();
+    if (deadlineMs >= 0 && now >= deadlineMs) return WaitResult::kDeadline;
+    if (ClockIsInjected()) {
+      // An injected clock does not pass by itself: look once, then move it
+      // to the deadline.
+      if (PollOnce(0)) return WaitResult::kInput;
+      if (deadlineMs < 0) return WaitResult::kDeadline;
+      SleepMs(deadlineMs - now);
+      continue;
+    }
+    int64_t remaining = deadlineMs < 0 ? -1 : deadlineMs - now;
+    int timeout = remaining < 0 ? -1 : static_cast<int>(remaining > 60000 ? 60000 : remaining);
+    if (PollOnce(timeout)) return WaitResult::kInput;
+  }
+}
+
+void Delay(int64_t ms) {
+  RunBeforeWaitHooks();
+  int64_t deadline = MonotonicMs() + ms;
+  for (;;) {
+    ServicePendingSignals();
+    int64_t remaining = deadline - MonotonicMs();
+    if (remaining <= 0) return;
+    if (ClockIsInjected()) {
+      SleepMs(remaining);
+      return;
+    }
+    // Sleep in poll() on the signal pipe alone, so a signal ends it at once.
+    int wake = SignalWakeFd();
+    pollfd fd{wake, POLLIN, 0};
+    poll(&fd, wake >= 0 ? 1 : 0, static_cast<int>(remaining));
+  }
+}
+
+}  // namespace platform
