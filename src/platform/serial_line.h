@@ -20,6 +20,9 @@ bool LineUsesStdio();
 // True when MORV_COM<n> names stdio (decided before opening, so the console
 // can start headless).
 bool LineWouldUseStdio(int comNumber);
+// True when any MORV_COM<n> variable is "stdio": standard input and output
+// then belong to the caller and the console must stay headless.
+bool AnyLineConfiguredForStdio();
 
 void LinePutChar(uint8_t ch);   // buffered
 void LineFlush();               // writes what is buffered, waiting as needed

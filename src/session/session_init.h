@@ -4,22 +4,17 @@
 
 #include <string_view>
 
-#include "platform/dos_file.h"
+#include <string>
 
 namespace session {
 
 struct InitState {
   std::string programDir;
-  bool testMode = false;
-  platform::DosFile captureFile;
   void (*previousExitHandler)() = nullptr;
 };
 InitState& Init();
 
 void SessionInit();
 void SetOnlineActivity(std::string_view text);
-
-// Writes one byte of remote output to DOOR.ANS (test mode).
-void CaptureBytes(std::string_view bytes);
 
 }  // namespace session

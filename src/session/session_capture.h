@@ -1,0 +1,17 @@
+// Test mode and its capture file DOOR.ANS, which receives every byte meant
+// for the caller, whether or not it is sent to the port.
+#pragma once
+
+#include <string_view>
+
+namespace session {
+
+bool TestMode();
+void SetTestMode(bool on);
+// Creates the capture file (an existing one is replaced); ends the program
+// with the DOS error code when it cannot be created.
+void OpenCaptureFile(std::string_view name);
+void CaptureBytes(std::string_view bytes);
+void CloseCaptureFile();
+
+}  // namespace session
