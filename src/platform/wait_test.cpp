@@ -1,0 +1,113 @@
+// The wait primitive: deadlines, input sources, hooks and signals.
+#include "platform/wait.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "platform/clock.h"
+#include "platform/exit_chain.h"
+#include "platform/signals.h"
+
+namespace platform {
+namespace {
+
+int pipeFds[2] = {-1, -1};
+int hookRuns = 0;
+int readableCalls = 0;
+
+struct ProgramEnded {
+  int code;
+};
+[[noreturn]] void ThrowEnd(int code) { throw ProgramEnded{code}; }
+
+class WaitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetWaitForTesting();
+    ResetSignalsForTesting();
+    ResetExitStateForTesting();
+    SetFinalExitForTesting(ThrowEnd);
+    InstallSignalHandlers();
+    ASSERT_EQ(pipe(pipeFds), 0);
+    hookRuns = 0;
+    readableCalls = 0;
+    AddWaitSource({[] { return pipeFds[0]; }, nullptr, [] { ++readableCalls; }});
+    AddBeforeWaitHook([] { ++hookRuns; });
+  }
+  void TearDown() override {
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+    ResetWaitForTesting();
+    ResetSignalsForTesting();
+    SetClockForTesting(nullptr);
+    SetFinalExitForTesting(nullptr);
+    ResetExitStateForTesting();
+  }
+};
+
+TEST_F(WaitTest, ReturnsAtTheDeadlineWithoutInput) {
+  FakeClock clock;
+  SetClockForTesting(&clock);
+  EXPECT_EQ(WaitForInput(clock.MonotonicMs() + 60000), WaitResult::kDeadline);
+  EXPECT_EQ(clock.MonotonicMs(), 60000);
+  EXPECT_EQ(hookRuns, 1);
+}
+
+TEST_F(WaitTest, InputOnASourceEndsTheWait) {
+  ASSERT_EQ(write(pipeFds[1], "x", 1), 1);
+  EXPECT_EQ(WaitForInput(-1), WaitResult::kInput);
+  EXPECT_EQ(readableCalls, 1);
+}
+
+TEST_F(WaitTest, RealDeadlinePasses) {
+  int64_t start = MonotonicMs();
+  EXPECT_EQ(WaitForInput(start + 30), WaitResult::kDeadline);
+  EXPECT_GE(MonotonicMs(), start + 30);
+}
+
+TEST_F(WaitTest, BufferedInputNeedsNoPoll) {
+  ResetWaitForTesting();
+  AddWaitSource({[] { return -1; }, [] { return true; }, nullptr});
+  EXPECT_EQ(WaitForInput(-1), WaitResult::kInput);
+}
+
+TEST_F(WaitTest, DelayAdvancesAnInjectedClock) {
+  FakeClock clock;
+  clock.Set(10, 0, 59);
+  SetClockForTesting(&clock);
+  Delay(1500);
+  EXPECT_EQ(clock.Now().minute, 1);
+  EXPECT_EQ(clock.Now().second, 0);
+  EXPECT_EQ(hookRuns, 1);
+}
+
+TEST_F(WaitTest, TerminationSignalEndsTheProgramThroughTheChain) {
+  static bool handlerRan;
+  handlerRan = false;
+  SetExitHandler([] { handlerRan = true; });
+  raise(SIGTERM);
+  try {
+    WaitForInput(-1);
+    FAIL() << "the wait should have ended the program";
+  } catch (const ProgramEnded& ended) {
+    EXPECT_EQ(ended.code, 128 + SIGTERM);
+  }
+  EXPECT_TRUE(handlerRan);
+}
+
+TEST_F(WaitTest, HangupCountsAsCarrierLossWhileALineIsOpen) {
+  SetHangupMeansCarrierLoss(true);
+  RaiseNotedSignalForTesting(SIGHUP);
+  EXPECT_TRUE(HangupReceived());
+  EXPECT_NO_THROW(ServicePendingSignals());
+}
+
+TEST_F(WaitTest, HangupWithoutALineEndsTheProgram) {
+  RaiseNotedSignalForTesting(SIGHUP);
+  EXPECT_THROW(ServicePendingSignals(), ProgramEnded);
+}
+
+}  // namespace
+}  // namespace platform
