@@ -10,6 +10,7 @@ enum DosError : int {
   kDosTooManyOpenFiles = 4,
   kDosAccessDenied = 5,
   kDosInvalidHandle = 6,
+  kDosInvalidAccessCode = 12,  // an open mode other than read, write, read/write
   kDosNoMoreFiles = 18,
   kDosWriteFault = 29,
   kDosReadFault = 30,
@@ -18,7 +19,8 @@ enum DosError : int {
 };
 
 // The DOS code for an errno of a failed call; writing selects 101/29 for
-// ENOSPC/EIO. ENOENT gives 2; callers that know a directory is missing give 3.
+// ENOSPC/EIO (EDQUOT and EFBIG, a write that finds no room, also give 101).
+// ENOENT gives 2; callers that know a directory is missing give 3.
 int DosErrorFromErrno(int err, bool writing = false);
 
 }  // namespace platform

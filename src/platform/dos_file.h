@@ -12,6 +12,7 @@
 namespace platform {
 
 constexpr int kOpenReadOnly = 0x40;   // read access, deny none
+constexpr int kOpenWriteOnly = 0x41;  // write access, deny none
 constexpr int kOpenReadWrite = 0x42;  // read/write access, deny none
 
 struct DosFile {

@@ -1,0 +1,92 @@
+// Test support for the file layer: a fresh directory under /tmp per test,
+// removed afterwards, with the drive variables and the current directory put
+// back; helpers to lay out and inspect files there.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class DosFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/morv-files-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root = pattern;
+    savedCwd = std::filesystem::current_path();
+    unsetenv("MORV_DRIVE_C");
+    unsetenv("MORV_DRIVE_D");
+  }
+
+  void TearDown() override {
+    std::filesystem::current_path(savedCwd);
+    unsetenv("MORV_DRIVE_C");
+    unsetenv("MORV_DRIVE_D");
+    std::error_code ignored;
+    std::filesystem::permissions(root, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(root, ignored);
+  }
+
+  void MapDriveC() { setenv("MORV_DRIVE_C", root.c_str(), 1); }
+
+  std::string Path(std::string_view relative) const { return root + "/" + std::string(relative); }
+
+  void MakeDir(std::string_view relative) { std::filesystem::create_directories(Path(relative)); }
+
+  void MakeFile(std::string_view relative, std::string_view contents = "") {
+    std::filesystem::path path = Path(relative);
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << contents;
+  }
+
+  std::string ReadFile(std::string_view relative) const {
+    std::ifstream in(Path(relative), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  // The names in a directory of the test, sorted.
+  std::vector<std::string> Entries(std::string_view relative = "") const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Path(relative))) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // Runs body in a child process without root's right to override file
+  // permissions (as user nobody when the tests run as root) and returns its
+  // result, or -1 when the child could not be run that way.
+  template <typename Body>
+  int RunUnprivileged(Body body) {
+    std::filesystem::permissions(
+        root, std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+        std::filesystem::perm_options::add);
+    pid_t child = fork();
+    if (child == 0) {
+      if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(255);
+      _exit(body());
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status) == 255 ? -1 : WEXITSTATUS(status);
+  }
+
+  std::string root;
+  std::filesystem::path savedCwd;
+};
+
+}  // namespace platform
