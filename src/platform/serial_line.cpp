@@ -1,0 +1,467 @@
+// The caller's line over a host descriptor: a serial device, standard
+// input/output or an inherited descriptor. Received bytes are read without
+// blocking into an input buffer (through the telnet decoder on a TCP socket);
+// output collects in a buffer that goes out before every wait and at close.
+#include "platform/serial_line.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+#include "platform/environment.h"
+#include "platform/exit_chain.h"
+#include "platform/line_target.h"
+#include "platform/signals.h"
+#include "platform/telnet.h"
+#include "platform/wait.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+constexpr size_t kFlushThreshold = 4096;
+constexpr size_t kInputLimit = 65536;
+// A pipe that polls writable takes this much in one write without blocking.
+constexpr size_t kWriteChunk = 4096;
+constexpr size_t kReadChunk = 4096;
+// At close, output that the peer has not taken for this long is given up.
+constexpr int64_t kClosingStallMs = 500;
+
+struct SavedMode {
+  int fd = -1;
+  termios mode = {};
+};
+
+struct LineState {
+  bool open = false;
+  bool usesStdio = false;
+  int readFd = -1;
+  int writeFd = -1;
+  bool ownsFd = false;
+  bool readIsSocket = false;
+  bool writeIsSocket = false;
+  bool writeWaitsFirst = false;  // a blocking descriptor that is no socket
+  bool telnetIn = false;
+  bool telnetOut = false;
+  bool modemLines = false;
+  bool carrierLost = false;
+  SavedMode saved[2];
+  int savedCount = 0;
+  TelnetDecoder decoder;
+  std::string input;
+  size_t inputHead = 0;
+  std::string output;
+};
+
+LineState line;
+long writeCalls = 0;
+// Set while a flush lets the signal module act; it stays set when that ends
+// the program, so the flushes of the ending program no longer wait.
+bool signalEnding = false;
+
+enum class FlushMode { kWait, kClosing, kEnding };
+
+int64_t RealMs() {
+  timespec now = {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+bool HasInput() { return line.inputHead < line.input.size(); }
+
+uint8_t PopInput() {
+  auto ch = static_cast<uint8_t>(line.input[line.inputHead++]);
+  if (line.inputHead == line.input.size()) {
+    line.input.clear();
+    line.inputHead = 0;
+  }
+  return ch;
+}
+
+void MarkLost() {
+  line.carrierLost = true;
+  line.output.clear();
+}
+
+bool IsSocket(int fd) {
+  int type = 0;
+  socklen_t length = sizeof type;
+  return getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) == 0;
+}
+
+bool IsTcpSocket(int fd) {
+  int type = 0;
+  socklen_t length = sizeof type;
+  if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) != 0 || type != SOCK_STREAM) return false;
+  sockaddr_storage address = {};
+  socklen_t addressLength = sizeof address;
+  if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &addressLength) != 0) return false;
+  return address.ss_family == AF_INET || address.ss_family == AF_INET6;
+}
+
+// True when the descriptor is open with the access the line needs.
+bool DescriptorUsable(int fd, bool forReading, bool forWriting) {
+  int flags = fcntl(fd, F_GETFL);
+  if (flags == -1) return false;
+  int access = flags & O_ACCMODE;
+  if (forReading && access != O_RDONLY && access != O_RDWR) return false;
+  if (forWriting && access != O_WRONLY && access != O_RDWR) return false;
+  return true;
+}
+
+// tcsetattr from a background process would stop it with SIGTTOU.
+bool SetTerminalMode(int fd, const termios& mode) {
+  sigset_t block;
+  sigset_t previous;
+  sigemptyset(&block);
+  sigaddset(&block, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &block, &previous);
+  bool done = tcsetattr(fd, TCSANOW, &mode) == 0;
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  return done;
+}
+
+void MakeRaw(int fd) {
+  if (!isatty(fd)) return;
+  for (int i = 0; i < line.savedCount; ++i) {
+    if (line.saved[i].fd == fd) return;
+  }
+  termios mode = {};
+  if (tcgetattr(fd, &mode) != 0) return;
+  SavedMode& slot = line.saved[line.savedCount];
+  slot.fd = fd;
+  slot.mode = mode;
+  cfmakeraw(&mode);
+  mode.c_cc[VMIN] = 1;
+  mode.c_cc[VTIME] = 0;
+  if (SetTerminalMode(fd, mode)) ++line.savedCount;
+}
+
+void RestoreModes() {
+  // Newest first, so a terminal reached through both descriptors ends up
+  // in the mode it had before the first change.
+  for (int i = line.savedCount - 1; i >= 0; --i) SetTerminalMode(line.saved[i].fd, line.saved[i].mode);
+  line.savedCount = 0;
+}
+
+void Deliver(const uint8_t* data, size_t length) {
+  if (line.telnetIn) {
+    TelnetDecode(line.decoder, data, length, &line.input);
+  } else {
+    line.input.append(reinterpret_cast<const char*>(data), length);
+  }
+}
+
+// Reads whatever has arrived, without waiting; notes a hang-up.
+void ReadAvailable() {
+  if (!line.open || line.carrierLost) return;
+  for (int round = 0; round < 16 && line.input.size() - line.inputHead < kInputLimit; ++round) {
+    pollfd fd = {line.readFd, POLLIN | POLLRDHUP, 0};
+    int ready = poll(&fd, 1, 0);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return;
+    if ((fd.revents & POLLNVAL) != 0) {
+      MarkLost();
+      return;
+    }
+    uint8_t chunk[kReadChunk];
+    ssize_t count = line.readIsSocket ? recv(line.readFd, chunk, sizeof chunk, MSG_DONTWAIT)
+                                      : read(line.readFd, chunk, sizeof chunk);
+    if (count > 0) {
+      Deliver(chunk, static_cast<size_t>(count));
+      continue;
+    }
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if ((fd.revents & (POLLHUP | POLLERR | POLLRDHUP)) != 0) MarkLost();
+      return;
+    }
+    MarkLost();  // end of file, EIO, a reset connection
+    return;
+  }
+}
+
+// Lets the signal module act on a noted signal during a flush. False when
+// the rest of the output is to be given up.
+bool OnSignalDuringFlush(FlushMode mode) {
+  if (mode != FlushMode::kWait) return false;
+  signalEnding = true;
+  ServicePendingSignals();  // ends the program on SIGTERM and SIGINT
+  signalEnding = false;
+  if (HangupReceived()) {
+    MarkLost();
+    return false;
+  }
+  return true;
+}
+
+// Waits until the line takes output. False when the output is to be given
+// up (carrier lost, a signal while closing, a stalled peer while closing).
+bool WaitWritable(FlushMode mode, int64_t lastProgressMs) {
+  for (;;) {
+    int timeout = -1;
+    if (mode == FlushMode::kEnding) {
+      timeout = 0;
+    } else if (mode == FlushMode::kClosing) {
+      int64_t remaining = lastProgressMs + kClosingStallMs - RealMs();
+      if (remaining <= 0) return false;
+      timeout = static_cast<int>(remaining);
+    }
+    pollfd fds[2] = {{line.writeFd, POLLOUT, 0}, {SignalWakeFd(), POLLIN, 0}};
+    nfds_t count = fds[1].fd >= 0 ? 2 : 1;
+    int ready = poll(fds, count, timeout);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      MarkLost();
+      return false;
+    }
+    if (ready == 0) {
+      if (mode == FlushMode::kEnding) return false;
+      continue;  // closing: the stall limit is checked above
+    }
+    if (count == 2 && fds[1].revents != 0 && !OnSignalDuringFlush(mode)) return false;
+    if ((fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+      MarkLost();
+      return false;
+    }
+    if ((fds[0].revents & POLLOUT) != 0) return true;
+  }
+}
+
+void FlushOutput(FlushMode mode) {
+  if (!line.open) {
+    line.output.clear();
+    return;
+  }
+  if (HangupReceived()) MarkLost();
+  if (signalEnding) mode = FlushMode::kEnding;
+  size_t done = 0;
+  int64_t lastProgress = RealMs();
+  while (done < line.output.size() && !line.carrierLost) {
+    if (line.writeWaitsFirst && !WaitWritable(mode, lastProgress)) break;
+    const char* data = line.output.data() + done;
+    size_t length = std::min(kWriteChunk, line.output.size() - done);
+    ++writeCalls;
+    ssize_t written = line.writeIsSocket ? send(line.writeFd, data, length, MSG_DONTWAIT | MSG_NOSIGNAL)
+                                         : write(line.writeFd, data, length);
+    if (written > 0) {
+      done += static_cast<size_t>(written);
+      lastProgress = RealMs();
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!line.writeWaitsFirst && !WaitWritable(mode, lastProgress)) break;
+      continue;
+    }
+    MarkLost();  // EPIPE, EIO, a reset connection
+  }
+  line.output.clear();
+}
+
+int SourceFd() { return line.open && !line.carrierLost ? line.readFd : -1; }
+
+bool SourceHasBuffered() {
+  return line.open && (HasInput() || line.carrierLost || HangupReceived());
+}
+
+void SourceReadable() { ReadAvailable(); }
+
+void FlushBeforeWait() { FlushOutput(FlushMode::kWait); }
+
+void CloseAtEnd() { LineClose(); }
+
+speed_t SpeedFor(int32_t rate) {
+  switch (rate) {
+    case 300: return B300;
+    case 600: return B600;
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    case 230400: return B230400;
+    default: return B0;
+  }
+}
+
+}  // namespace
+
+bool LineOpen(int comNumber) {
+  if (line.open) LineClose();
+  signalEnding = false;
+  LineTarget target = ResolveLineTarget(comNumber, GetEnv(LineVariableName(comNumber)));
+  line = LineState{};
+  switch (target.kind) {
+    case LineKind::kInvalid:
+      return false;
+    case LineKind::kDevice: {
+      int fd = open(target.devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+      if (fd < 0) return false;
+      line.readFd = line.writeFd = fd;
+      line.ownsFd = true;
+      break;
+    }
+    case LineKind::kStdio:
+      if (!DescriptorUsable(STDIN_FILENO, true, false) || !DescriptorUsable(STDOUT_FILENO, false, true)) {
+        return false;
+      }
+      line.readFd = STDIN_FILENO;
+      line.writeFd = STDOUT_FILENO;
+      line.usesStdio = true;
+      break;
+    case LineKind::kDescriptor:
+      if (!DescriptorUsable(target.descriptor, true, true)) return false;
+      line.readFd = line.writeFd = target.descriptor;
+      break;
+  }
+  line.readIsSocket = IsSocket(line.readFd);
+  line.writeIsSocket = IsSocket(line.writeFd);
+  line.telnetIn = IsTcpSocket(line.readFd);
+  line.telnetOut = IsTcpSocket(line.writeFd);
+  int writeFlags = fcntl(line.writeFd, F_GETFL);
+  line.writeWaitsFirst = !line.writeIsSocket && (writeFlags & O_NONBLOCK) == 0;
+  MakeRaw(line.readFd);
+  MakeRaw(line.writeFd);
+  int modemBits = 0;
+  line.modemLines = isatty(line.readFd) && ioctl(line.readFd, TIOCMGET, &modemBits) == 0;
+  line.open = true;
+
+  SetHangupMeansCarrierLoss(true);
+  // Registered at every open: the lists may have been reset since, and a
+  // second registration only repeats harmless work.
+  AddWaitSource(WaitSource{SourceFd, SourceHasBuffered, SourceReadable});
+  AddBeforeWaitHook(FlushBeforeWait);
+  AddPlatformCleanup(CloseAtEnd);
+  return true;
+}
+
+void LineSetParameters(int32_t rate, int dataBits, char parity, int stopBits) {
+  if (!line.open || !line.modemLines) return;
+  termios mode = {};
+  if (tcgetattr(line.readFd, &mode) != 0) return;
+  speed_t speed = SpeedFor(rate);
+  if (speed != B0) cfsetspeed(&mode, speed);
+  mode.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB);
+  switch (dataBits) {
+    case 6: mode.c_cflag |= CS6; break;
+    case 7: mode.c_cflag |= CS7; break;
+    case 8: mode.c_cflag |= CS8; break;
+    default: mode.c_cflag |= CS5; break;
+  }
+  if (parity == 'E') mode.c_cflag |= PARENB;
+  if (parity == 'O') mode.c_cflag |= PARENB | PARODD;
+  if (stopBits == 2) mode.c_cflag |= CSTOPB;
+  SetTerminalMode(line.readFd, mode);
+}
+
+void LineClose() {
+  if (!line.open) return;
+  FlushOutput(signalEnding ? FlushMode::kEnding : FlushMode::kClosing);
+  RestoreModes();
+  if (line.ownsFd) close(line.readFd);
+  SetHangupMeansCarrierLoss(false);
+  line = LineState{};
+}
+
+bool LineIsOpen() { return line.open; }
+bool LineUsesStdio() { return line.open && line.usesStdio; }
+
+bool LineWouldUseStdio(int comNumber) {
+  return ResolveLineTarget(comNumber, GetEnv(LineVariableName(comNumber))).kind == LineKind::kStdio;
+}
+
+bool AnyLineConfiguredForStdio() {
+  constexpr std::string_view kPrefix = "MORV_COM";
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    std::string_view text(*entry);
+    if (text.substr(0, kPrefix.size()) != kPrefix) continue;
+    size_t position = kPrefix.size();
+    size_t digitsStart = position;
+    while (position < text.size() && text[position] >= '0' && text[position] <= '9') ++position;
+    if (position == digitsStart) continue;
+    if (text.substr(position) == "=stdio") return true;
+  }
+  return false;
+}
+
+void LinePutChar(uint8_t ch) {
+  if (!line.open || line.carrierLost) return;
+  if (line.telnetOut) {
+    TelnetEncodeByte(ch, &line.output);
+  } else {
+    line.output.push_back(static_cast<char>(ch));
+  }
+  if (line.output.size() >= kFlushThreshold) LineFlush();
+}
+
+void LineFlush() { FlushOutput(FlushMode::kWait); }
+
+bool LineCharReady() {
+  if (!line.open) return false;
+  if (!HasInput()) ReadAvailable();
+  return HasInput();
+}
+
+uint8_t LineGetChar() {
+  if (!line.open) return 0;
+  if (!HasInput()) ReadAvailable();
+  if (!HasInput()) RunBeforeWaitHooks();  // what was sent goes out first
+  while (!HasInput()) {
+    if (HangupReceived()) MarkLost();
+    if (line.carrierLost) return 0;  // nothing more will arrive
+    pollfd fds[2] = {{line.readFd, POLLIN | POLLRDHUP, 0}, {SignalWakeFd(), POLLIN, 0}};
+    int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, -1);
+    ServicePendingSignals();
+    if (ready > 0 && fds[0].revents != 0) {
+      ReadAvailable();
+      if (!HasInput() && !line.carrierLost && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        MarkLost();
+      }
+    }
+  }
+  return PopInput();
+}
+
+uint8_t LinePeekChar() {
+  if (!line.open) return 0;
+  if (!HasInput()) ReadAvailable();
+  return HasInput() ? static_cast<uint8_t>(line.input[line.inputHead]) : 0;
+}
+
+bool LineCarrier() {
+  if (!line.open || line.carrierLost) return false;
+  if (HangupReceived()) {
+    MarkLost();
+    return false;
+  }
+  pollfd fd = {line.readFd, POLLIN | POLLRDHUP, 0};
+  if (poll(&fd, 1, 0) > 0 && (fd.revents & (POLLHUP | POLLERR | POLLRDHUP | POLLNVAL)) != 0) {
+    ReadAvailable();  // keep what arrived before the hang-up
+    MarkLost();
+    return false;
+  }
+  if (line.modemLines) {
+    int bits = 0;
+    if (ioctl(line.readFd, TIOCMGET, &bits) != 0 || (bits & TIOCM_CAR) == 0) MarkLost();
+  }
+  return !line.carrierLost;
+}
+
+long LineWriteCallsForTesting() { return writeCalls; }
+
+}  // namespace platform

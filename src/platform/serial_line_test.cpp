@@ -1,0 +1,549 @@
+// Tests of the caller's line over a pty pair, a socketpair, a TCP connection
+// on loopback and standard input/output: bytes in both directions, raw mode
+// and its restoration, carrier loss, flushing before waits, telnet.
+#include "platform/serial_line.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/exit_chain.h"
+#include "platform/line_target.h"
+#include "platform/signals.h"
+#include "platform/wait.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+constexpr int kGenerousMs = 20000;
+
+struct ProgramEnded {
+  int code;
+};
+
+[[noreturn]] void ThrowProgramEnded(int code) { throw ProgramEnded{code}; }
+
+void UnsetLineVariables() {
+  std::vector<std::string> names;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    std::string text(*entry);
+    if (text.rfind("MORV_COM", 0) == 0) names.push_back(text.substr(0, text.find('=')));
+  }
+  for (const std::string& name : names) unsetenv(name.c_str());
+}
+
+void UseDescriptor(int comNumber, int fd) {
+  setenv(LineVariableName(comNumber).c_str(), ("fd:" + std::to_string(fd)).c_str(), 1);
+}
+
+// Reads exactly count bytes from fd, waiting in poll() (empty on time-out).
+std::string ReadExactly(int fd, size_t count) {
+  std::string data;
+  int64_t deadline = MonotonicMs() + kGenerousMs;
+  while (data.size() < count) {
+    int64_t remaining = deadline - MonotonicMs();
+    if (remaining <= 0) break;
+    pollfd p = {fd, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(remaining)) <= 0) continue;
+    char buffer[4096];
+    ssize_t n = read(fd, buffer, std::min(sizeof buffer, count - data.size()));
+    if (n <= 0) break;
+    data.append(buffer, static_cast<size_t>(n));
+  }
+  return data;
+}
+
+void WriteAll(int fd, const std::string& data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = write(fd, data.data() + done, data.size() - done);
+    ASSERT_GT(n, 0);
+    done += static_cast<size_t>(n);
+  }
+}
+
+// Takes count keys from the line, waiting through the wait primitive.
+std::string TakeKeys(size_t count) {
+  std::string keys;
+  int64_t deadline = MonotonicMs() + kGenerousMs;
+  while (keys.size() < count && MonotonicMs() < deadline) {
+    if (LineCharReady()) {
+      keys.push_back(static_cast<char>(LineGetChar()));
+    } else if (!LineCarrier()) {
+      break;
+    } else {
+      WaitForInput(deadline);
+    }
+  }
+  return keys;
+}
+
+class LineTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    InstallSignalHandlers();
+    ResetSignalsForTesting();
+    ResetExitStateForTesting();
+    ResetWaitForTesting();
+    SetFinalExitForTesting(ThrowProgramEnded);
+    UnsetLineVariables();
+  }
+
+  void TearDown() override {
+    LineClose();
+    for (int fd : fds_) close(fd);
+    UnsetLineVariables();
+    SetFinalExitForTesting(nullptr);
+    ResetExitStateForTesting();
+    ResetWaitForTesting();
+    ResetSignalsForTesting();
+  }
+
+  int Keep(int fd) {
+    fds_.push_back(fd);
+    return fd;
+  }
+
+  void CloseKept(int fd) {
+    close(fd);
+    std::erase(fds_, fd);
+  }
+
+  // A pty pair whose slave is in cooked mode with echo, as a BBS leaves it.
+  void OpenPty() {
+    master_ = Keep(posix_openpt(O_RDWR | O_NOCTTY));
+    ASSERT_GE(master_, 0);
+    ASSERT_EQ(grantpt(master_), 0);
+    ASSERT_EQ(unlockpt(master_), 0);
+    slave_ = Keep(open(ptsname(master_), O_RDWR | O_NOCTTY));
+    ASSERT_GE(slave_, 0);
+    termios mode = {};
+    ASSERT_EQ(tcgetattr(slave_, &mode), 0);
+    mode.c_lflag |= ECHO | ICANON | ISIG | IEXTEN;
+    mode.c_iflag |= ICRNL;
+    mode.c_oflag |= OPOST | ONLCR;
+    ASSERT_EQ(tcsetattr(slave_, TCSANOW, &mode), 0);
+  }
+
+  void OpenSocketPair() {
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    lineEnd_ = Keep(pair[0]);
+    peer_ = Keep(pair[1]);
+  }
+
+  // A TCP connection on loopback: lineEnd_ is the accepted side, peer_ the
+  // caller's client.
+  void OpenTcp() {
+    int listener = Keep(socket(AF_INET, SOCK_STREAM, 0));
+    ASSERT_GE(listener, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    peer_ = Keep(socket(AF_INET, SOCK_STREAM, 0));
+    ASSERT_EQ(connect(peer_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    lineEnd_ = Keep(accept(listener, nullptr, nullptr));
+    ASSERT_GE(lineEnd_, 0);
+  }
+
+  void PutText(const std::string& text) {
+    for (char ch : text) LinePutChar(static_cast<uint8_t>(ch));
+  }
+
+  std::vector<int> fds_;
+  int master_ = -1;
+  int slave_ = -1;
+  int lineEnd_ = -1;
+  int peer_ = -1;
+};
+
+TEST(LineTargetTest, VariableValuesNameTheConnection) {
+  struct Case {
+    int com;
+    const char* value;
+    LineKind kind;
+    const char* path;
+    int fd;
+  } cases[] = {
+      {1, "", LineKind::kDevice, "/dev/ttyS0", -1},
+      {4, "", LineKind::kDevice, "/dev/ttyS3", -1},
+      {2, "/dev/ttyUSB0", LineKind::kDevice, "/dev/ttyUSB0", -1},
+      {1, "stdio", LineKind::kStdio, "", -1},
+      {1, "fd:0", LineKind::kDescriptor, "", 0},
+      {3, "fd:17", LineKind::kDescriptor, "", 17},
+      {1, "fd:", LineKind::kInvalid, "", -1},
+      {1, "fd:x", LineKind::kInvalid, "", -1},
+      {1, "fd:-1", LineKind::kInvalid, "", -1},
+      {1, "fd:12a", LineKind::kInvalid, "", -1},
+      {1, "fd:99999999999", LineKind::kInvalid, "", -1},
+      {0, "", LineKind::kInvalid, "", -1},
+  };
+  for (const Case& c : cases) {
+    LineTarget target = ResolveLineTarget(c.com, c.value);
+    EXPECT_EQ(target.kind, c.kind) << c.com << " " << c.value;
+    EXPECT_EQ(target.devicePath, c.path) << c.com << " " << c.value;
+    EXPECT_EQ(target.descriptor, c.fd) << c.com << " " << c.value;
+  }
+  EXPECT_EQ(LineVariableName(2), "MORV_COM2");
+}
+
+TEST_F(LineTest, OpenFailsWhenTheConnectionCannotBeUsed) {
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  Keep(pipeEnds[0]);
+  Keep(pipeEnds[1]);
+  int closedFd = dup(0);
+  close(closedFd);
+  const std::string values[] = {
+      "/nonexistent/ttyS9", "fd:" + std::to_string(closedFd), "fd:", "fd:x1",
+      "fd:" + std::to_string(pipeEnds[0]),  // read-only: the line needs both ways
+  };
+  for (const std::string& value : values) {
+    setenv("MORV_COM1", value.c_str(), 1);
+    EXPECT_FALSE(LineOpen(1)) << value;
+    EXPECT_FALSE(LineIsOpen()) << value;
+    EXPECT_FALSE(LineCarrier()) << value;
+  }
+  EXPECT_FALSE(LineOpen(0));
+}
+
+TEST_F(LineTest, PtyIsRawWhileOpenAndCookedAgainAfterClose) {
+  OpenPty();
+  UseDescriptor(1, slave_);
+  ASSERT_TRUE(LineOpen(1));
+  EXPECT_FALSE(LineUsesStdio());
+  termios mode = {};
+  ASSERT_EQ(tcgetattr(slave_, &mode), 0);
+  EXPECT_EQ(mode.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
+  EXPECT_EQ(mode.c_iflag & (ICRNL | INLCR | IGNCR | IXON), 0u);
+  EXPECT_EQ(mode.c_oflag & OPOST, 0u);
+  EXPECT_EQ(mode.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+  // A pty has no modem lines: rate and framing leave it alone.
+  LineSetParameters(2400, 7, 'E', 1);
+  ASSERT_EQ(tcgetattr(slave_, &mode), 0);
+  EXPECT_EQ(mode.c_cflag & (CSIZE | PARENB), static_cast<tcflag_t>(CS8));
+
+  LineClose();
+  EXPECT_FALSE(LineIsOpen());
+  ASSERT_EQ(tcgetattr(slave_, &mode), 0);
+  EXPECT_EQ(mode.c_lflag & (ECHO | ICANON | ISIG), static_cast<tcflag_t>(ECHO | ICANON | ISIG));
+  EXPECT_NE(mode.c_iflag & ICRNL, 0u);
+  EXPECT_NE(mode.c_oflag & OPOST, 0u);
+}
+
+TEST_F(LineTest, PlatformCleanupRestoresThePty) {
+  OpenPty();
+  UseDescriptor(1, slave_);
+  ASSERT_TRUE(LineOpen(1));
+  RunPlatformCleanups();
+  EXPECT_FALSE(LineIsOpen());
+  termios mode = {};
+  ASSERT_EQ(tcgetattr(slave_, &mode), 0);
+  EXPECT_EQ(mode.c_lflag & (ECHO | ICANON), static_cast<tcflag_t>(ECHO | ICANON));
+}
+
+TEST_F(LineTest, PtyCarriesBytesUntranslatedBothWays) {
+  OpenPty();
+  UseDescriptor(1, slave_);
+  ASSERT_TRUE(LineOpen(1));
+  const std::string sent("a\r\nb\x03\xFF\x00z", 8);
+  PutText(sent);
+  LineFlush();
+  EXPECT_EQ(ReadExactly(master_, sent.size()), sent);
+
+  // No line editing, no CR translation, no signal keys, no echo.
+  const std::string typed("x\ry\x03\x7f\n", 6);
+  WriteAll(master_, typed);
+  EXPECT_EQ(TakeKeys(typed.size()), typed);
+  pollfd p = {master_, POLLIN, 0};
+  EXPECT_EQ(poll(&p, 1, 0), 0) << "typed keys were echoed";
+  EXPECT_TRUE(LineCarrier());
+}
+
+TEST_F(LineTest, PeekLeavesTheCharacterAndReadyTellsWhatIsWaiting) {
+  OpenPty();
+  UseDescriptor(1, slave_);
+  ASSERT_TRUE(LineOpen(1));
+  EXPECT_FALSE(LineCharReady());
+  WriteAll(master_, "pq");
+  int64_t deadline = MonotonicMs() + kGenerousMs;
+  while (!LineCharReady() && MonotonicMs() < deadline) WaitForInput(deadline);
+  ASSERT_TRUE(LineCharReady());
+  EXPECT_EQ(LinePeekChar(), 'p');
+  EXPECT_EQ(LinePeekChar(), 'p');
+  EXPECT_EQ(LineGetChar(), 'p');
+  if (!LineCharReady()) WaitForInput(deadline);
+  EXPECT_EQ(LinePeekChar(), 'q');
+  EXPECT_EQ(LineGetChar(), 'q');
+  EXPECT_FALSE(LineCharReady());
+}
+
+TEST_F(LineTest, GetCharWaitsForTheNextCharacter) {
+  OpenPty();
+  UseDescriptor(1, slave_);
+  ASSERT_TRUE(LineOpen(1));
+  std::thread typist([this] { WriteAll(master_, "k"); });
+  EXPECT_EQ(LineGetChar(), 'k');
+  typist.join();
+}
+
+TEST_F(LineTest, ClosingThePtyMasterIsLostCarrier) {
+  OpenPty();
+  UseDescriptor(1, slave_);
+  ASSERT_TRUE(LineOpen(1));
+  EXPECT_TRUE(LineCarrier());
+  CloseKept(master_);
+  EXPECT_FALSE(LineCarrier());
+  // Waits come back at once, and a read does not hang.
+  EXPECT_EQ(WaitForInput(MonotonicMs() + kGenerousMs), WaitResult::kInput);
+  EXPECT_EQ(LineGetChar(), 0);
+}
+
+TEST_F(LineTest, OutputBeforeAWaitArrivesInOrderInFewWrites) {
+  OpenPty();
+  UseDescriptor(1, slave_);
+  ASSERT_TRUE(LineOpen(1));
+  std::string sent;
+  for (int i = 0; i < 300; ++i) sent.push_back(static_cast<char>('A' + i % 26));
+  long writesBefore = LineWriteCallsForTesting();
+  PutText(sent);
+  EXPECT_EQ(LineWriteCallsForTesting(), writesBefore) << "output went out before a wait";
+  EXPECT_EQ(WaitForInput(MonotonicMs()), WaitResult::kDeadline);
+  EXPECT_EQ(ReadExactly(master_, sent.size()), sent);
+  long writes = LineWriteCallsForTesting() - writesBefore;
+  EXPECT_GE(writes, 1);
+  EXPECT_LE(writes, 2);
+}
+
+TEST_F(LineTest, SocketPairCarriesBytesAsTheyAre) {
+  OpenSocketPair();
+  UseDescriptor(2, lineEnd_);
+  ASSERT_TRUE(LineOpen(2));
+  const std::string sent("\xFF\r\0x", 4);
+  PutText(sent);
+  Delay(0);
+  EXPECT_EQ(ReadExactly(peer_, sent.size()), sent);
+  const std::string typed("\xFF\xFB\x01\r\0\r\n", 7);
+  WriteAll(peer_, typed);
+  EXPECT_EQ(TakeKeys(typed.size()), typed);
+}
+
+TEST_F(LineTest, LargeOutputToASlowReaderArrivesWhole) {
+  OpenSocketPair();
+  int small = 4096;
+  setsockopt(lineEnd_, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+  UseDescriptor(1, lineEnd_);
+  ASSERT_TRUE(LineOpen(1));
+  std::string sent;
+  for (int i = 0; i < 200000; ++i) sent.push_back(static_cast<char>(i * 7 % 251));
+  std::string received;
+  std::thread reader([&] { received = ReadExactly(peer_, sent.size()); });
+  PutText(sent);
+  LineFlush();
+  reader.join();
+  EXPECT_TRUE(received == sent) << "received " << received.size() << " of " << sent.size();
+  EXPECT_TRUE(LineCarrier());
+}
+
+TEST_F(LineTest, PeerHangupIsLostCarrierAndEarlierInputStays) {
+  OpenSocketPair();
+  UseDescriptor(1, lineEnd_);
+  ASSERT_TRUE(LineOpen(1));
+  EXPECT_TRUE(LineCarrier());
+  WriteAll(peer_, "ab");
+  CloseKept(peer_);
+  EXPECT_FALSE(LineCarrier());
+  EXPECT_TRUE(LineCharReady());
+  EXPECT_EQ(LineGetChar(), 'a');
+  EXPECT_EQ(LineGetChar(), 'b');
+  EXPECT_FALSE(LineCharReady());
+  EXPECT_EQ(WaitForInput(MonotonicMs() + kGenerousMs), WaitResult::kInput);
+}
+
+TEST_F(LineTest, HangupWakesAWaitingCaller) {
+  OpenSocketPair();
+  UseDescriptor(1, lineEnd_);
+  ASSERT_TRUE(LineOpen(1));
+  std::thread hangup([this] { shutdown(peer_, SHUT_RDWR); });
+  // Returns once the hang-up is seen, not at the deadline.
+  int64_t deadline = MonotonicMs() + kGenerousMs;
+  while (LineCarrier() && MonotonicMs() < deadline) WaitForInput(deadline);
+  hangup.join();
+  EXPECT_FALSE(LineCarrier());
+}
+
+TEST_F(LineTest, WriteErrorIsLostCarrier) {
+  OpenSocketPair();
+  UseDescriptor(1, lineEnd_);
+  ASSERT_TRUE(LineOpen(1));
+  ASSERT_EQ(shutdown(peer_, SHUT_RD), 0);
+  EXPECT_TRUE(LineCarrier());  // the line's reading side stays quiet
+  PutText("lost");
+  LineFlush();
+  EXPECT_FALSE(LineCarrier());
+}
+
+TEST_F(LineTest, SighupWhileOpenIsLostCarrierAndEndsTheProgramAfterClose) {
+  OpenSocketPair();
+  UseDescriptor(1, lineEnd_);
+  ASSERT_TRUE(LineOpen(1));
+  RaiseNotedSignalForTesting(SIGHUP);
+  EXPECT_NO_THROW(ServicePendingSignals());
+  EXPECT_FALSE(LineCarrier());
+  LineClose();
+  ResetSignalsForTesting();
+  RaiseNotedSignalForTesting(SIGHUP);
+  try {
+    ServicePendingSignals();
+    ADD_FAILURE() << "a SIGHUP without a line did not end the program";
+  } catch (const ProgramEnded& ended) {
+    EXPECT_EQ(ended.code, 128 + SIGHUP);
+  }
+}
+
+// Fills the socket until the kernel takes nothing more.
+void FillSocket(int fd) {
+  std::string block(65536, 'f');
+  while (send(fd, block.data(), block.size(), MSG_DONTWAIT | MSG_NOSIGNAL) > 0) {
+  }
+}
+
+TEST_F(LineTest, SigtermEndsAFlushToAPeerThatStoppedReading) {
+  OpenSocketPair();
+  UseDescriptor(1, lineEnd_);
+  ASSERT_TRUE(LineOpen(1));
+  FillSocket(lineEnd_);
+  PutText("stuck");
+  RaiseNotedSignalForTesting(SIGTERM);
+  try {
+    LineFlush();
+    ADD_FAILURE() << "the flush did not end the program";
+  } catch (const ProgramEnded& ended) {
+    EXPECT_EQ(ended.code, 128 + SIGTERM);
+  }
+  EXPECT_FALSE(LineIsOpen());  // closed by the platform cleanup on the way out
+}
+
+TEST_F(LineTest, CloseGivesUpOutputThatAStalledPeerDoesNotTake) {
+  OpenSocketPair();
+  UseDescriptor(1, lineEnd_);
+  ASSERT_TRUE(LineOpen(1));
+  FillSocket(lineEnd_);
+  PutText("farewell");
+  LineClose();  // returns instead of waiting for the peer
+  EXPECT_FALSE(LineIsOpen());
+}
+
+TEST_F(LineTest, CloseWithASignalNotedGivesUpTheOutputAndLeavesTheSignalPending) {
+  OpenSocketPair();
+  UseDescriptor(1, lineEnd_);
+  ASSERT_TRUE(LineOpen(1));
+  FillSocket(lineEnd_);
+  PutText("farewell");
+  RaiseNotedSignalForTesting(SIGTERM);
+  EXPECT_NO_THROW(LineClose());  // the shutdown goes on and writes its files
+  EXPECT_FALSE(LineIsOpen());
+  EXPECT_THROW(ServicePendingSignals(), ProgramEnded);
+}
+
+TEST_F(LineTest, TcpLineSpeaksTelnet) {
+  OpenTcp();
+  UseDescriptor(1, lineEnd_);
+  ASSERT_TRUE(LineOpen(1));
+  const std::string fromCaller(
+      "\xFF\xFD\x01" "a\xFF\xFB\x03\xFF\xFA\x18\x01\xFF\xF0" "b\r\0c\r\nd\xFF\xFF" "e", 23);
+  WriteAll(peer_, fromCaller);
+  EXPECT_EQ(TakeKeys(8), std::string("ab\rc\rd\xFF" "e"));
+
+  PutText(std::string("x\xFFy"));
+  Delay(0);
+  EXPECT_EQ(ReadExactly(peer_, 4), std::string("x\xFF\xFFy"));
+
+  // A command split across two reads of the line.
+  WriteAll(peer_, std::string("f\xFF"));
+  EXPECT_EQ(TakeKeys(1), "f");
+  WriteAll(peer_, std::string("\xFB\x01g"));
+  EXPECT_EQ(TakeKeys(1), "g");
+  EXPECT_FALSE(LineCharReady());
+
+  CloseKept(peer_);
+  EXPECT_FALSE(LineCarrier());
+}
+
+TEST_F(LineTest, StdioLineUsesStandardInputAndOutput) {
+  OpenSocketPair();
+  setenv("MORV_COM2", "stdio", 1);
+  EXPECT_TRUE(LineWouldUseStdio(2));
+  EXPECT_FALSE(LineWouldUseStdio(1));
+  WriteAll(peer_, "k");
+
+  fflush(stdout);
+  int savedIn = dup(STDIN_FILENO);
+  int savedOut = dup(STDOUT_FILENO);
+  dup2(lineEnd_, STDIN_FILENO);
+  dup2(lineEnd_, STDOUT_FILENO);
+  bool opened = LineOpen(2);
+  bool usesStdio = LineUsesStdio();
+  uint8_t key = opened ? LineGetChar() : 0;
+  LinePutChar('m');
+  LineClose();
+  dup2(savedIn, STDIN_FILENO);
+  dup2(savedOut, STDOUT_FILENO);
+  close(savedIn);
+  close(savedOut);
+
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(usesStdio);
+  EXPECT_EQ(key, 'k');
+  EXPECT_EQ(ReadExactly(peer_, 1), "m");
+}
+
+TEST_F(LineTest, AnyLineConfiguredForStdioLooksForStdioValues) {
+  struct Case {
+    std::vector<std::pair<const char*, const char*>> variables;
+    bool expected;
+  } cases[] = {
+      {{}, false},
+      {{{"MORV_COM3", "stdio"}}, true},
+      {{{"MORV_COM12", "stdio"}}, true},
+      {{{"MORV_COM1", "fd:3"}, {"MORV_COM2", "stdio"}}, true},
+      {{{"MORV_COM", "stdio"}}, false},
+      {{{"MORV_COMX", "stdio"}}, false},
+      {{{"MORV_COM1X", "stdio"}}, false},
+      {{{"MORV_COM1", "stdiox"}}, false},
+      {{{"MORV_COM1", "STDIO"}}, false},
+      {{{"XMORV_COM1", "stdio"}}, false},
+  };
+  for (const Case& c : cases) {
+    UnsetLineVariables();
+    unsetenv("XMORV_COM1");
+    for (const auto& [name, value] : c.variables) setenv(name, value, 1);
+    EXPECT_EQ(AnyLineConfiguredForStdio(), c.expected)
+        << (c.variables.empty() ? "none" : c.variables.back().first);
+  }
+  unsetenv("XMORV_COM1");
+}
+
+}  // namespace
+}  // namespace platform
