@@ -1,0 +1,189 @@
+// The DORINFO drop files: the COM port of line 4, the SBBS search for the
+// caller's file, and the rewrite with the remaining minutes on exit.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "session/bbs_decimal.h"
+#include "session/dorinfo.h"
+#include "session/session_startup_fixture.h"
+
+namespace session_test {
+namespace {
+
+using session::Info;
+
+TEST(DorInfoComPortTest, Table) {
+  struct Case {
+    const char* line;
+    uint8_t port;
+  } cases[] = {
+      {"COM2", 2}, {"COM1", 1}, {"COM 3", 3}, {"COM   4", 4}, {"COM2 ", 0}, {"COM", 0}, {"", 0},
+      {"COM0", 0}, {"COMX", 0}, {"COM2X", 0}, {"XYZ7", 7}, {"COM+2", 2}, {"COM12", 12},
+  };
+  for (const Case& c : cases) EXPECT_EQ(session::DorInfoComPort(c.line), c.port) << '"' << c.line << '"';
+}
+
+TEST(DecimalByteTest, Table) {
+  struct Case {
+    const char* text;
+    uint8_t value;
+  } cases[] = {
+      {"0", 0},   {"7", 7},     {"  42", 42}, {"255", 255}, {"256", 0},         {"300", 44},
+      {"-1", 255}, {"", 0},     {" ", 0},     {"-", 0},     {"12a", 0},         {"1 2", 0},
+      {"\t5", 0}, {"99999999999", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(session::DecimalByte(c.text), c.value) << '"' << c.text << '"';
+}
+
+using DorInfoTest = StartupTest;
+
+std::string TextOf(const ts::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+ts::ExitInfoBbsFields LocalCaller() {
+  ts::ExitInfoBbsFields fields;
+  fields.baudRate = 0;
+  return fields;
+}
+
+TEST_F(DorInfoTest, LinePathComesBeforeTheSystemPath) {
+  BuildRa2(LocalCaller());
+  ts::DorInfoFields inSystem;
+  inSystem.comLine = "COM4";
+  ts::WriteDorInfo(sys, "DORINFO1.DEF", inSystem);
+  ts::DorInfoFields inLine;
+  inLine.comLine = "COM2";
+  ts::WriteDorInfo(line, "DORINFO1.DEF", inLine);
+  ASSERT_EQ(Start(), kSessionOpened);
+  EXPECT_EQ(Info().comPort, 2);
+}
+
+TEST_F(DorInfoTest, ThreeLineFileGivesComPortZero) {
+  BuildRa2();  // rate 2400: only the COM port makes it local
+  ts::DorInfoFields fields;
+  fields.lineCount = 3;
+  ts::WriteDorInfo(line, "DORINFO1.DEF", fields);
+  ASSERT_EQ(Start(), kSessionOpened);
+  EXPECT_EQ(Info().comPort, 0);
+  EXPECT_TRUE(Info().localSession);
+}
+
+TEST_F(DorInfoTest, FoundOnlyInTheSystemPath) {
+  BuildRa2(LocalCaller());
+  std::remove(LineFile("DORINFO1.DEF").c_str());
+  ts::DorInfoFields fields;
+  fields.comLine = "COM3";
+  ts::WriteDorInfo(sys, "DORINFO1.DEF", fields);
+  ASSERT_EQ(Start(), kSessionOpened);
+  EXPECT_EQ(Info().comPort, 3);
+  EXPECT_EQ(End(0), 0);
+  // Not rewritten: the rewrite looks in the line path only.
+  EXPECT_EQ(TextOf(ts::ReadFile(SysFile("DORINFO1.DEF"))), ts::DorInfo(fields));
+  EXPECT_FALSE(ts::PathExists(LineFile("DORINFO1.DEF")));
+  EXPECT_FALSE(ts::PathExists(LineFile("DORINFO1.TMP")));
+}
+
+TEST_F(DorInfoTest, NowhereIsAFailure) {
+  BuildRa2();
+  std::remove(LineFile("DORINFO1.DEF").c_str());
+  ExpectStartupFailure({Mark() + "Fehler: Konnte DORINFO1.DEF nirgends finden!"});
+}
+
+TEST_F(DorInfoTest, SbbsWithoutTheCallersFileIsAFailure) {
+  ts::ExitInfoShortFields exitInfo;
+  exitInfo.userName = "Nobody Here";
+  BuildSbbs(exitInfo);
+  ExpectStartupFailure({Mark() + "Fehler: Keine " + SysPath() + "DORINFO?.DEF gefunden !"});
+}
+
+TEST_F(DorInfoTest, SbbsWithoutAnyDorInfoIsAFailure) {
+  BuildSbbs();
+  std::remove(SysFile("DORINFO1.DEF").c_str());
+  std::remove(SysFile("DORINFO2.DEF").c_str());
+  ExpectStartupFailure({Mark() + "Fehler: Keine " + SysPath() + "DORINFO?.DEF gefunden !"});
+}
+
+TEST_F(DorInfoTest, SbbsNameMustMatchInCapitals) {
+  BuildSbbs();
+  std::remove(SysFile("DORINFO2.DEF").c_str());
+  ts::DorInfoFields mixedCase;
+  mixedCase.firstName = "John";
+  mixedCase.lastName = "Smith";
+  ts::WriteDorInfo(sys, "DORINFO4.DEF", mixedCase);
+  ExpectStartupFailure({Mark() + "Fehler: Keine " + SysPath() + "DORINFO?.DEF gefunden !"});
+}
+
+TEST_F(DorInfoTest, SbbsCallerOnLineTwoIsRewrittenOnExit) {
+  ts::ExitInfoShortFields exitInfo;
+  exitInfo.baudRate = 0;
+  exitInfo.timeLeftMinutes = 40;
+  BuildSbbs(exitInfo);
+  ts::Bytes lineOneBefore = ts::ReadFile(SysFile("DORINFO1.DEF"));
+  ASSERT_EQ(Start(), kSessionOpened);
+  EXPECT_EQ(Info().nodeNumber, 2);
+  EXPECT_EQ(Info().comPort, 2);
+  Info().timeLeftMinutes = 38;
+  EXPECT_EQ(End(0), 0);
+  std::vector<std::string> lines = ts::SplitLines(TextOf(ts::ReadFile(SysFile("DORINFO2.DEF"))));
+  ASSERT_EQ(lines.size(), 11u);
+  EXPECT_EQ(lines[3], "COM2");
+  EXPECT_EQ(lines[10], "38");
+  EXPECT_EQ(ts::ReadFile(SysFile("DORINFO1.DEF")), lineOneBefore);
+  EXPECT_FALSE(ts::PathExists(SysFile("DORINFO2.TMP")));
+}
+
+TEST_F(DorInfoTest, SbbsComPortZeroMakesTheSessionLocal) {
+  BuildSbbs();  // rate 2400
+  ts::DorInfoFields caller;
+  caller.comLine = "COM0";
+  ts::WriteDorInfo(sys, "DORINFO2.DEF", caller);
+  ASSERT_EQ(Start(), kSessionOpened);
+  EXPECT_TRUE(Info().localSession);
+  EXPECT_FALSE(platform::LineIsOpen());
+}
+
+TEST_F(DorInfoTest, RewriteKeepsTenLinesAndAddsTheMinutes) {
+  struct Case {
+    size_t lineCount;
+    uint16_t minutes;
+  } cases[] = {{13, 17}, {11, 5}, {7, 0}, {10, 1440}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lineCount);
+    ts::DorInfoFields fields;
+    fields.lineCount = c.lineCount;
+    fields.location = std::string(300, 'L');  // line 9: cut to 255 characters
+    BuildRa2(LocalCaller());
+    ts::WriteDorInfo(line, "DORINFO1.DEF", fields);
+    ASSERT_EQ(Start(), kSessionOpened);
+    Info().timeLeftMinutes = c.minutes;
+    EXPECT_EQ(End(0), 0);
+
+    std::vector<std::string> before = ts::SplitLines(ts::DorInfo(fields));
+    std::string expected;
+    for (size_t i = 0; i < 10; ++i) {
+      std::string old = i < before.size() ? before[i] : "";
+      if (old.size() > 255) old.resize(255);
+      expected += old + "\r\n";
+    }
+    expected += std::to_string(c.minutes) + "\r\n";
+    EXPECT_EQ(TextOf(ts::ReadFile(LineFile("DORINFO1.DEF"))), expected);
+    EXPECT_FALSE(ts::PathExists(LineFile("DORINFO1.TMP")));
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(DorInfoTest, FailingRewriteKeepsTheOldFileAndEndsWithARunTimeError) {
+  BuildRa2(LocalCaller());
+  std::string original = TextOf(ts::ReadFile(LineFile("DORINFO1.DEF")));
+  ASSERT_EQ(Start(), kSessionOpened);
+  // The temporary file cannot be created: a directory holds its name.
+  ASSERT_EQ(mkdir(LineFile("DORINFO1.TMP").c_str(), 0755), 0);
+  EXPECT_EQ(End(0), 5);
+  EXPECT_EQ(TextOf(ts::ReadFile(LineFile("DORINFO1.DEF"))), original);
+}
+
+}  // namespace
+}  // namespace session_test

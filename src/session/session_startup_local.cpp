@@ -1,0 +1,25 @@
+// Local-only text output of the start-up, and its failure exit.
+#include "session/session_startup_local.h"
+
+#include "platform/exit_chain.h"
+#include "platform/screen.h"
+#include "session/session_output.h"
+
+namespace session {
+
+void LocalClearScreen() {
+  platform::CrtClearScreen();
+  Output().cursorColumn = 1;
+  Output().cursorRow = 1;
+}
+
+void LocalWriteLine(std::string_view text) { SessionWriteLineLocal(text); }
+void LocalColour(uint8_t colour) { platform::CrtTextColor(colour); }
+
+void StartupFailure(std::initializer_list<std::string_view> lines) {
+  for (std::string_view line : lines) LocalWriteLine(line);
+  LocalWriteLine();
+  platform::Halt(0);
+}
+
+}  // namespace session

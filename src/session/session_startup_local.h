@@ -1,0 +1,24 @@
+// The start-up's own texts (banner, detection line, failure messages, test
+// report) go to the sysop's screen only: the caller sees none of them, and
+// nothing of them is captured.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+
+namespace session {
+
+// "·∙■ ", the start of every start-up message (code page 437).
+inline constexpr std::string_view kMessageMark = "\xFA\xF9\xFE ";
+
+// Clears the local screen; the tracked cursor goes to 1,1.
+void LocalClearScreen();
+void LocalWriteLine(std::string_view text = {});
+void LocalColour(uint8_t colour);
+
+// Shows the lines and an empty line on the local screen, then ends the
+// program with exit code 0.
+[[noreturn]] void StartupFailure(std::initializer_list<std::string_view> lines);
+
+}  // namespace session

@@ -1,0 +1,91 @@
+// Temporary directories, and scoped changes of the current directory and of
+// environment variables, for tests.
+#include "support/temp_dir.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+namespace test_support {
+
+TempDir::TempDir() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/morv-test-XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  if (mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = buffer.data();
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  // Directories a test made unreadable or unwritable are opened up first.
+  for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+    if (it->is_directory(ignored)) {
+      std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::add, ignored);
+    }
+  }
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempDir::File(const std::string& name) const { return path_ + "/" + name; }
+
+std::string TempDir::MakeSubdir(const std::string& name) const {
+  std::string dir = File(name);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+ScopedChdir::ScopedChdir(const std::string& directory) {
+  char buffer[4096];
+  if (getcwd(buffer, sizeof buffer) != nullptr) previous_ = buffer;
+  if (chdir(directory.c_str()) != 0) throw std::runtime_error("chdir " + directory);
+}
+
+ScopedChdir::~ScopedChdir() {
+  if (!previous_.empty() && chdir(previous_.c_str()) != 0) {
+    // The old directory vanished; stay where we are.
+  }
+}
+
+ScopedEnv::ScopedEnv(const std::string& name, const std::string& value) : name_(name), active_(true) {
+  const char* old = std::getenv(name.c_str());
+  hadValue_ = old != nullptr;
+  if (hadValue_) previous_ = old;
+  setenv(name.c_str(), value.c_str(), 1);
+}
+
+ScopedEnv ScopedEnv::Unset(const std::string& name) {
+  ScopedEnv env;
+  env.name_ = name;
+  env.active_ = true;
+  const char* old = std::getenv(name.c_str());
+  env.hadValue_ = old != nullptr;
+  if (env.hadValue_) env.previous_ = old;
+  unsetenv(name.c_str());
+  return env;
+}
+
+ScopedEnv::ScopedEnv(ScopedEnv&& other) noexcept
+    : name_(std::move(other.name_)),
+      hadValue_(other.hadValue_),
+      previous_(std::move(other.previous_)),
+      active_(other.active_) {
+  other.active_ = false;
+}
+
+ScopedEnv::~ScopedEnv() {
+  if (!active_) return;
+  if (hadValue_) {
+    setenv(name_.c_str(), previous_.c_str(), 1);
+  } else {
+    unsetenv(name_.c_str());
+  }
+}
+
+}  // namespace test_support

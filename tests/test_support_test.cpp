@@ -1,0 +1,140 @@
+// The test-support library itself: starting children with a clean
+// environment, a working directory, inherited descriptors, pipes and a pty;
+// bounded waits; and the BBS file writers' layouts.
+#include <signal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/byte_fields.h"
+#include "support/bbs_files.h"
+#include "support/child_process.h"
+#include "support/pty_pair.h"
+#include "support/temp_dir.h"
+
+namespace ts = test_support;
+
+namespace {
+
+constexpr int kTimeoutMs = 30000;
+
+ts::ChildOptions Shell(const std::string& script) {
+  ts::ChildOptions options;
+  options.program = "/bin/sh";
+  options.arguments = {"-c", script};
+  return options;
+}
+
+TEST(ChildProcessTest, EnvironmentDirectoryOutputAndExitCode) {
+  ts::TempDir dir;
+  setenv("MORV_SUPPORT_LEAK", "leaked", 1);
+  ts::ChildOptions options = Shell("echo \"$MORV_ADDED/${MORV_SUPPORT_LEAK:-clean}/$(pwd)\"; exit 7");
+  options.environment = {{"MORV_ADDED", "added"}};
+  options.workingDirectory = dir.path();
+  options.stdoutMode = ts::StreamMode::kPipe;
+  ts::ChildProcess child;
+  ASSERT_TRUE(ts::StartChild(options, &child));
+  std::string output = ts::ReadToEnd(child.stdoutFd, kTimeoutMs);
+  EXPECT_EQ(ts::WaitChild(child, kTimeoutMs), 7);
+  ts::CloseChildStreams(child);
+  unsetenv("MORV_SUPPORT_LEAK");
+  char real[4096];
+  ASSERT_NE(realpath(dir.path().c_str(), real), nullptr);
+  EXPECT_EQ(output, "added/clean/" + std::string(real) + "\n");
+}
+
+TEST(ChildProcessTest, InheritedSocketAndStdinPipe) {
+  int testEnd = -1, childEnd = -1;
+  ASSERT_TRUE(ts::OpenSocketPair(&testEnd, &childEnd));
+  ts::ChildOptions options = Shell("read word; echo \"got $word\" >&3");
+  options.inheritedFds = {{childEnd, 3}};
+  options.stdinMode = ts::StreamMode::kPipe;
+  ts::ChildProcess child;
+  ASSERT_TRUE(ts::StartChild(options, &child));
+  close(childEnd);
+  ASSERT_TRUE(ts::WriteAll(child.stdinFd, "hello\n"));
+  std::string received;
+  EXPECT_TRUE(ts::ReadUntilContains(testEnd, &received, "got hello\n", kTimeoutMs));
+  EXPECT_EQ(ts::WaitChild(child, kTimeoutMs), 0);
+  ts::CloseChildStreams(child);
+  close(testEnd);
+}
+
+TEST(ChildProcessTest, TimeoutKillsTheChild) {
+  ts::ChildOptions options = Shell("exec sleep 60");
+  ts::ChildProcess child;
+  ASSERT_TRUE(ts::StartChild(options, &child));
+  bool timedOut = false;
+  EXPECT_EQ(ts::WaitChild(child, 200, &timedOut), -1);
+  EXPECT_TRUE(timedOut);
+}
+
+TEST(ChildProcessTest, SignalEndsTheChild) {
+  ts::ChildOptions options = Shell("exec sleep 60");
+  ts::ChildProcess child;
+  ASSERT_TRUE(ts::StartChild(options, &child));
+  ts::SignalChild(child, SIGTERM);
+  EXPECT_EQ(ts::WaitChild(child, kTimeoutMs), 128 + SIGTERM);
+}
+
+TEST(ChildProcessTest, MissingProgramExits127) {
+  ts::ChildOptions options;
+  options.program = "/nonexistent/program";
+  ts::ChildProcess child;
+  ASSERT_TRUE(ts::StartChild(options, &child));
+  EXPECT_EQ(ts::WaitChild(child, kTimeoutMs), 127);
+}
+
+TEST(PtyPairTest, ChildSeesATerminalOf80By25) {
+  ts::PtyPair pty;
+  ASSERT_TRUE(ts::OpenPtyPair(&pty));
+  ts::ChildOptions options = Shell("test -t 0 && test -t 1 && stty size");
+  options.stdinMode = options.stdoutMode = options.stderrMode = ts::StreamMode::kPty;
+  options.ptySlave = pty.slave;
+  ts::ChildProcess child;
+  ASSERT_TRUE(ts::StartChild(options, &child));
+  ts::ClosePtySlave(pty);
+  std::string output;
+  EXPECT_TRUE(ts::ReadUntilContains(pty.master, &output, "25 80", kTimeoutMs)) << output;
+  EXPECT_EQ(ts::WaitChild(child, kTimeoutMs), 0);
+  ts::ClosePtyPair(pty);
+}
+
+TEST(BbsFilesTest, FieldsAtTheirOffsetsAndFillerElsewhere) {
+  ts::ExitInfoBbsFields fields;
+  fields.baudRate = 0x1234;
+  fields.userName = "Name";
+  fields.timeLeftMinutes = 0xBEEF;
+  ts::Bytes block = ts::ExitInfoBbs(fields);
+  ASSERT_EQ(block.size(), 2363u);
+  EXPECT_EQ(platform::GetU16(block.data(), 0), 0x1234);
+  EXPECT_EQ(platform::GetPascalString(block.data(), 241, 35), "Name");
+  EXPECT_EQ(platform::GetU16(block.data(), 1293), 0xBEEF);
+  EXPECT_EQ(block[241 + 5], ts::FillerByte(241 + 5));  // behind the name
+  EXPECT_EQ(block[2362], ts::FillerByte(2362));
+
+  ts::Bytes ezy = ts::ExitInfoEzy({0, 3, "A", "B", 9});
+  EXPECT_EQ(ezy.size(), 1028u);
+  EXPECT_EQ(ezy[4], 3);
+  EXPECT_EQ(platform::GetU16(ezy.data(), 572), 9);
+
+  ts::Bytes pro = ts::ConfigPro({"Sam"});
+  EXPECT_EQ(platform::GetZeroTerminated(pro.data(), 81, 36), "Sam");
+
+  ts::UserOnFields user;
+  user.userName = "U";
+  user.activityText = "TEXT";
+  ts::Bytes userOn = ts::UserOnBbs({user, user});
+  ASSERT_EQ(userOn.size(), 428u);
+  EXPECT_EQ(platform::GetPascalString(userOn.data() + 214, 103, 10), "TEXT");
+  EXPECT_NE(userOn[200], userOn[214 + 200]);  // the records' fillers differ
+
+  ts::DorInfoFields dorInfo;
+  dorInfo.lineCount = 4;
+  dorInfo.comLine = "COM2";
+  EXPECT_EQ(ts::DorInfo(dorInfo), "THE TEST BBS\r\nSAM\r\nSYSOP\r\nCOM2\r\n");
+}
+
+}  // namespace
