@@ -32,6 +32,9 @@ void CrtWindow(int x1, int y1, int x2, int y2);
 void CrtGotoXY(int x, int y);  // outside the window: ignored, cursor stays
 int CrtWhereX();
 int CrtWhereY();
+// The cursor in absolute screen coordinates (for the console's cursor).
+int CrtCursorColumn();
+int CrtCursorRow();
 void CrtTextColor(uint8_t colour);      // 0..15, +128 blinks
 void CrtTextBackground(uint8_t colour); // 0..7
 uint8_t CrtTextAttr();

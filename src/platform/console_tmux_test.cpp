@@ -1,0 +1,184 @@
+// The console on a real terminal: console_demo runs in a tmux pane, and the
+// pane shows the code page 437 glyphs in their PC colours, stays on the
+// normal screen, and is back in cooked mode with echo after every kind of
+// end, with the program's last picture still readable.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/console_test_tmux.h"
+
+namespace platform {
+namespace {
+
+using console_test::FileExists;
+using console_test::PaneCell;
+using console_test::ParseCapture;
+using console_test::ProgramBesideTest;
+using console_test::ReadFile;
+using console_test::RunTool;
+using console_test::ShellQuoted;
+using console_test::TmuxPane;
+using console_test::WaitUntil;
+
+// PC colour 0..7 -> ANSI colour number.
+constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// What console_demo draws: text at a position in an attribute.
+struct ExpectedText {
+  int column;
+  int row;
+  const char* utf8;
+  uint8_t attr;
+};
+
+const ExpectedText kPicture[] = {
+    {1, 1, " MORV console demo ", 0x1E},
+    {3, 3, "┌────────┐", 0x0B},
+    {3, 4, "│", 0x0B},
+    {4, 4, "░▒▓█", 0x0A},
+    {8, 4, " ☺ ", 0x4F},
+    {12, 4, "│", 0x0B},
+    {3, 5, "└────────┘", 0x0B},
+    {3, 7, "BLINK", 0x8E},
+    {10, 7, "green", 0x02},
+    {1, 9, "Press a key.", 0x07},
+    {1, 25, "LAST ROW", 0x07},
+};
+
+// The number of characters of a UTF-8 text.
+size_t Characters(const std::string& utf8) {
+  size_t count = 0;
+  for (char ch : utf8) count += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+  return count;
+}
+
+// Compares a cell's colours with a PC attribute. The terminal's default
+// colours stand for light grey on black (colour pair 0 on 64-pair terminals).
+void ExpectAttribute(const PaneCell& cell, uint8_t attr, const std::string& where) {
+  int fg = attr & 0x0F;
+  int bg = (attr >> 4) & 0x07;
+  int shownFg = cell.foreground < 0 ? 7 : cell.foreground;
+  int shownBg = cell.background < 0 ? 0 : cell.background;
+  EXPECT_EQ(shownFg & 7, kAnsiOfPc[fg & 7]) << where;
+  EXPECT_EQ(shownFg >= 8 || cell.bold, (fg & 8) != 0) << where << " brightness";
+  EXPECT_EQ(shownBg, kAnsiOfPc[bg]) << where << " background";
+  EXPECT_EQ(cell.blink, (attr & 0x80) != 0) << where << " blink";
+}
+
+void ExpectPicture(const std::string& captureWithEscapes) {
+  std::vector<console_test::PaneRow> rows = ParseCapture(captureWithEscapes);
+  ASSERT_GE(rows.size(), 25u) << captureWithEscapes;
+  for (const ExpectedText& text : kPicture) {
+    const console_test::PaneRow& row = rows[text.row - 1];
+    std::string where =
+        "row " + std::to_string(text.row) + " column " + std::to_string(text.column);
+    size_t length = Characters(text.utf8);
+    ASSERT_GE(row.size(), text.column - 1 + length) << where << ": " << console_test::RowText(row);
+    console_test::PaneRow part(row.begin() + (text.column - 1),
+                               row.begin() + (text.column - 1 + length));
+    EXPECT_EQ(console_test::RowText(part), text.utf8) << where;
+    for (size_t i = 0; i < part.size(); ++i) {
+      if (part[i].glyph == U' ' && (text.attr & 0x70) == 0) continue;  // colour of a blank is moot
+      ExpectAttribute(part[i], text.attr, where + " +" + std::to_string(i));
+    }
+  }
+}
+
+bool HasFlag(const std::string& sttyAll, const std::string& flag) {
+  // stty -a lists a flag as "flag" when set and "-flag" when clear.
+  for (size_t at = sttyAll.find(flag); at != std::string::npos; at = sttyAll.find(flag, at + 1)) {
+    bool startsWord = at == 0 || sttyAll[at - 1] == ' ' || sttyAll[at - 1] == '\n';
+    size_t after = at + flag.size();
+    bool endsWord = after >= sttyAll.size() || sttyAll[after] == ' ' || sttyAll[after] == '\n' ||
+                    sttyAll[after] == ';';
+    if (startsWord && endsWord) return true;
+  }
+  return false;
+}
+
+// The pane's script: note the tty modes, run the demo, note its exit code
+// and the modes after it, then keep the pane (and its last screen) alive.
+std::string PaneScript(const TmuxPane& pane, const std::string& demoCommand) {
+  return "ulimit -c 0\n"
+         "cd " + ShellQuoted(pane.Dir()) + "\n"
+         "stty -g > before\n" +
+         demoCommand + "\n"
+         "code=$?\n"
+         "stty -g > after\n"
+         "stty -a > after-all\n"
+         "echo $code > status.tmp && mv status.tmp status\n"
+         "exec sleep 600\n";
+}
+
+std::string Demo() { return ShellQuoted(ProgramBesideTest("console_demo")); }
+
+class ConsoleTmuxTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(FileExists(ProgramBesideTest("console_demo")))
+        << "console_demo is built beside this test";
+  }
+
+  // Waits for the demo's end and checks what it left behind.
+  void ExpectEndedWith(TmuxPane& pane, int exitCode) {
+    ASSERT_TRUE(WaitUntil([&] { return FileExists(pane.PathIn("status")); }))
+        << pane.Capture();
+    EXPECT_EQ(std::stoi(ReadFile(pane.PathIn("status"))), exitCode);
+    std::string before = ReadFile(pane.PathIn("before"));
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(ReadFile(pane.PathIn("after")), before) << "the tty modes are restored";
+    std::string all = ReadFile(pane.PathIn("after-all"));
+    EXPECT_TRUE(HasFlag(all, "echo")) << all;
+    EXPECT_TRUE(HasFlag(all, "icanon")) << all;
+    EXPECT_EQ(pane.Display("#{alternate_on}"), "0");
+    ExpectPicture(pane.Capture(true));
+  }
+};
+
+TEST_P(ConsoleTmuxTest, ShowsGlyphsAndColoursAndLeavesTheLastScreen) {
+  TmuxPane pane(GetParam());
+  // On the plain screen type the locale is left unset: the console must
+  // still speak UTF-8 to the terminal.
+  std::string locale = std::string(GetParam()) == "screen" ? "env -u LC_ALL -u LANG -u LC_CTYPE "
+                                                           : "";
+  ASSERT_TRUE(pane.Start(PaneScript(pane, locale + Demo() + " draw 60000")));
+  ASSERT_TRUE(pane.WaitForText("LAST ROW")) << pane.Capture();
+  ASSERT_TRUE(pane.WaitForText("Press a key.")) << pane.Capture();
+  EXPECT_EQ(pane.Display("#{alternate_on}"), "0") << "no alternate screen";
+  ExpectPicture(pane.Capture(true));
+  // The hardware cursor stands where the CRT cursor is: column 1 of row 10.
+  EXPECT_EQ(pane.Display("#{cursor_x},#{cursor_y}"), "0,9");
+  pane.SendKeys({"q"});
+  ExpectEndedWith(pane, 0);
+  // The shell carries on below the last line written.
+  EXPECT_EQ(pane.Display("#{cursor_x},#{cursor_y}"), "0,9");
+}
+
+TEST_P(ConsoleTmuxTest, HaltThroughTheExitChainRestoresTheTerminal) {
+  TmuxPane pane(GetParam());
+  ASSERT_TRUE(pane.Start(PaneScript(pane, Demo() + " halt")));
+  ExpectEndedWith(pane, 3);
+}
+
+TEST_P(ConsoleTmuxTest, FatalSignalRestoresTheTerminal) {
+  TmuxPane pane(GetParam());
+  ASSERT_TRUE(pane.Start(PaneScript(pane, Demo() + " crash 2>/dev/null")));
+  ExpectEndedWith(pane, 128 + 6);  // SIGABRT
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalTypes, ConsoleTmuxTest,
+                         ::testing::Values("screen", "tmux-256color"),
+                         console_test::TerminalTypeTestName);
+
+TEST(ConsoleHeadlessTest, WithoutATerminalNothingIsWritten) {
+  std::string demo = ProgramBesideTest("console_demo");
+  ASSERT_TRUE(FileExists(demo));
+  console_test::ToolResult run = RunTool({demo, "draw", "0"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, "");
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,123 @@
+// The keyboard in BIOS form: keys pushed by tests, the wait source, and end
+// to end the terminal's own key sequences (sent by tmux to console_demo)
+// arriving as 0 and the PC scan code, Backspace as 8, UTF-8 as CP437.
+#include "platform/keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/console_test_tmux.h"
+#include "platform/wait.h"
+
+namespace platform {
+namespace {
+
+using console_test::FileExists;
+using console_test::ProgramBesideTest;
+using console_test::ShellQuoted;
+using console_test::TmuxPane;
+
+class KeyboardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetWaitForTesting();
+    ResetKeyboardForTesting();
+    SetClockForTesting(&clock_);
+  }
+  void TearDown() override {
+    SetClockForTesting(nullptr);
+    ResetKeyboardForTesting();
+    ResetWaitForTesting();
+  }
+  FakeClock clock_;
+};
+
+TEST_F(KeyboardTest, NoKeyWithoutATerminal) {
+  EXPECT_FALSE(KeyPressed());
+  EXPECT_FALSE(KeyPressed());
+}
+
+TEST_F(KeyboardTest, PushedKeysArriveInOrder) {
+  PushKeysForTesting(std::string("a\0H\x1B\x08", 5));
+  std::vector<int> read;
+  while (KeyPressed()) read.push_back(ReadKey());
+  EXPECT_EQ(read, (std::vector<int>{'a', 0, 'H', 27, 8}));
+  EXPECT_FALSE(KeyPressed());
+}
+
+TEST_F(KeyboardTest, WaitEndsAtOnceWhileAKeyIsWaiting) {
+  PushKeysForTesting("x");
+  EXPECT_EQ(WaitForInput(clock_.MonotonicMs() + 5000), WaitResult::kInput);
+  EXPECT_EQ(clock_.MonotonicMs(), 0);
+  EXPECT_EQ(ReadKey(), 'x');
+  EXPECT_EQ(WaitForInput(clock_.MonotonicMs() + 5000), WaitResult::kDeadline);
+}
+
+// End to end on a terminal: tmux types the keys, console_demo shows the
+// numbers of the bytes ReadKey gave it.
+struct KeyCase {
+  std::vector<std::string> tmuxKeys;
+  bool literal;
+  std::vector<int> bytes;
+};
+
+std::vector<int> NumbersAfter(const std::string& screen, const std::string& label,
+                              const std::string& endLabel) {
+  size_t start = screen.find(label);
+  size_t end = screen.find(endLabel, start);
+  std::vector<int> numbers;
+  if (start == std::string::npos || end == std::string::npos) return numbers;
+  std::stringstream text(screen.substr(start + label.size(), end - start - label.size()));
+  int number;
+  while (text >> number) numbers.push_back(number);
+  return numbers;
+}
+
+class KeyboardTmuxTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(KeyboardTmuxTest, TerminalKeysArriveInBiosForm) {
+  const std::vector<KeyCase> cases = {
+      {{"Up", "Down", "Right", "Left"}, false, {0, 72, 0, 80, 0, 77, 0, 75}},
+      {{"PPage", "NPage", "IC", "DC"}, false, {0, 73, 0, 81, 0, 82, 0, 83}},
+      {{"Home", "End", "F1", "F10"}, false, {0, 71, 0, 79, 0, 59, 0, 68}},
+      {{"BSpace", "Enter", "a", "Z"}, false, {8, 13, 'a', 'Z'}},
+      {{"äÜ░"}, true, {0x84, 0x9A, 0xB0}},
+      {{"Escape"}, false, {27}},
+  };
+  std::vector<int> expected;
+  for (const KeyCase& keyCase : cases) {
+    expected.insert(expected.end(), keyCase.bytes.begin(), keyCase.bytes.end());
+  }
+  std::string demo = ProgramBesideTest("console_demo");
+  ASSERT_TRUE(FileExists(demo));
+  TmuxPane pane(GetParam());
+  ASSERT_TRUE(pane.Start(ShellQuoted(demo) + " keys " + std::to_string(expected.size()) +
+                         "\nexec sleep 600\n"));
+  ASSERT_TRUE(pane.WaitForText("KEYS:")) << pane.Capture();
+  size_t sent = 0;
+  for (const KeyCase& keyCase : cases) {
+    pane.SendKeys(keyCase.tmuxKeys, keyCase.literal);
+    sent += keyCase.bytes.size();
+    // One group at a time, so that nothing of one group is taken for the
+    // rest of an escape sequence of the next.
+    if (sent < expected.size()) {
+      ASSERT_TRUE(console_test::WaitUntil([&] {
+        std::string screen = pane.Capture();
+        return NumbersAfter(screen + "END", "KEYS:", "END").size() >= sent;
+      })) << pane.Capture();
+    }
+  }
+  ASSERT_TRUE(pane.WaitForText("DONE")) << pane.Capture();
+  EXPECT_EQ(NumbersAfter(pane.Capture(), "KEYS:", "DONE"), expected) << pane.Capture();
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalTypes, KeyboardTmuxTest,
+                         ::testing::Values("screen", "tmux-256color"),
+                         console_test::TerminalTypeTestName);
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,27 @@
+// The speaker: a tone is counted and lasts its duration on the clock, also
+// without a terminal to ring.
+#include "platform/speaker.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "platform/wait.h"
+
+namespace platform {
+namespace {
+
+TEST(SpeakerTest, ToneTakesItsDuration) {
+  ResetWaitForTesting();
+  FakeClock clock;
+  SetClockForTesting(&clock);
+  int before = ToneCount();
+  Tone(1000, 500);
+  EXPECT_EQ(clock.MonotonicMs(), 500);
+  Tone(440, 0);
+  EXPECT_EQ(clock.MonotonicMs(), 500);
+  EXPECT_EQ(ToneCount(), before + 2);
+  SetClockForTesting(nullptr);
+}
+
+}  // namespace
+}  // namespace platform
