@@ -1,0 +1,46 @@
+// ShowBanner: the bar at the top of the start-up screen and of every list.
+#include "door/banner.h"
+
+#include <cstdint>
+
+#include "door/class_coloured.h"
+#include "session/session_output.h"
+
+namespace door {
+namespace {
+
+constexpr int kLineWidth = 80;
+constexpr uint8_t kBlack = 0;
+constexpr uint8_t kBlue = 1;
+
+constexpr std::string_view kProductName = "MORVANDEL V1.00";
+constexpr std::string_view kNotice = "  Who called and who is online, for every line";
+
+}  // namespace
+
+std::string BannerText() {
+  std::string text(kProductName);
+  text += '+';
+  text += kNotice;
+  return text;
+}
+
+std::string CentredOnLine(std::string_view text) {
+  // Pascal's div truncates toward zero; a text wider than the line gets no blanks.
+  int blanks = (kLineWidth - static_cast<int>(text.size())) / 2;
+  std::string line(blanks > 0 ? static_cast<size_t>(blanks) : 0, ' ');
+  line += text;
+  return line;
+}
+
+void ShowBanner() {
+  session::SessionSetBackground(kBlack);
+  session::SessionClearScreen();
+  session::SessionSetBackground(kBlue);
+  WriteClassColoured(CentredOnLine(BannerText()));
+  session::SessionClearToEol();
+  session::SessionSetBackground(kBlack);
+  session::SessionWriteLine();
+}
+
+}  // namespace door

@@ -1,0 +1,23 @@
+// WriteClassColoured over the session layer's colour and output operations.
+#include "door/class_coloured.h"
+
+#include <cstdint>
+
+#include "formats/character_class.h"
+#include "session/session_output.h"
+
+namespace door {
+
+void WriteClassColoured(std::string_view text) {
+  int lastColour = -1;  // none set yet by this call
+  for (char ch : text.substr(0, 255)) {
+    uint8_t colour = formats::CharacterClassColour(static_cast<uint8_t>(ch));
+    if (colour != lastColour) {
+      session::SessionSetForeground(colour);
+      lastColour = colour;
+    }
+    session::SessionWrite(std::string_view(&ch, 1));
+  }
+}
+
+}  // namespace door

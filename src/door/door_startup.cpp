@@ -1,0 +1,128 @@
+// The start-up of the door in its fixed order, the reading of CONFIG.RA for
+// the BBS name, the usage text and the farewell.
+#include "door/door_startup.h"
+
+#include <vector>
+
+#include "door/banner.h"
+#include "door/class_coloured.h"
+#include "door/door_config.h"
+#include "door/door_state.h"
+#include "door/exclusion_list.h"
+#include "door/option_dispatch.h"
+#include "platform/byte_fields.h"
+#include "platform/dos_file.h"
+#include "platform/environment.h"
+#include "platform/exit_chain.h"
+#include "session/session_init.h"
+#include "session/session_output.h"
+#include "session/session_startup.h"
+#include "session/utility.h"
+
+namespace door {
+namespace {
+
+constexpr const char* kUsageText[] = {
+    "",
+    "Please start MORV only with following parameters:",
+    "",
+    "          /TODAY          Display list of todays caller",
+    "          /WHO            Display list of \"who is online\"",
+    "          /SAVE           Save last caller list",
+    "    *     /CALLER_LAST    Display list of callers since last logon",
+    "    *     /CALLER_NEW     Display list of new users since last logon",
+    "    *     /CALLER_DATE    Display list of callers since a special date",
+    "",
+    "         *  : Need the MORV.DAT created by /SAVE !",
+    "",
+    "and optional you can set the parameter /HANDLE. Then all usernames",
+    "are converted in their aliases!",
+    "",
+    "",
+};
+
+constexpr uint16_t kFarewellDelayMs = 100;
+
+[[noreturn]] void FailConfigRa(int error, std::string_view action) {
+  WriteClassColoured("Error (" + session::TwoDigits(error) + ") " + std::string(action) + " " +
+                     State().raDirectory + "CONFIG.RA !");
+  session::SessionWriteLine();
+  platform::Halt(0);
+}
+
+void ShowRaEnvironment() {
+  session::SessionWriteLine();
+  WriteClassColoured("RA-Environment ...........: ");
+  State().raDirectory = platform::GetEnv("RA");
+  session::AddBackslash(State().raDirectory);
+  WriteClassColoured(State().raDirectory);
+  session::SessionWriteLine();
+}
+
+[[noreturn]] void Farewell() {
+  session::SessionClearScreen();
+  session::SessionWriteLine();
+  WriteClassColoured("Back to BBS ...");
+  session::SessionDelay(kFarewellDelayMs);
+  platform::Halt(0);
+}
+
+}  // namespace
+
+void WriteUsageText() {
+  for (const char* line : kUsageText) {
+    WriteClassColoured(line);
+    session::SessionWriteLine();
+  }
+}
+
+void ReadBbsName() {
+  platform::DosFile file;
+  int error = platform::DosOpen(State().raDirectory + "CONFIG.RA", platform::kOpenReadOnly, &file);
+  if (error != 0) FailConfigRa(error, "opening");
+  std::vector<uint8_t> record(kConfigRaSharedSize);
+  error = platform::DosRead(file, record.data(), record.size());
+  if (error != 0) {
+    platform::DosClose(file);
+    FailConfigRa(error, "reading");
+  }
+  error = platform::DosClose(file);
+  if (error != 0) platform::RunError(error);
+  State().bbsName =
+      platform::GetPascalString(record.data(), kConfigRaBbsNameOffset, kConfigRaBbsNameMaxLength);
+}
+
+void RunDoor() {
+  const std::vector<std::string>& parameters = platform::Parameters();
+
+  State().programDirectory = session::GetProgramDirectory();
+  ReadConfig();
+  State().handleMode = ScanHandleMode(parameters);
+
+  ShowBanner();
+  ShowRaEnvironment();
+  WriteClassColoured("Reading CONFIG.RA ........: ");
+  ReadBbsName();
+  WriteClassColoured("Ok!");
+  session::SessionWriteLine();
+  session::SessionWriteLine();
+
+  if (parameters.empty()) {
+    WriteUsageText();
+    platform::Halt(0);
+  }
+  if (IsSaveRun(parameters)) {
+    // The archive run of /SAVE is not part of the door yet; the run ends as
+    // it does after archiving, without opening the caller's line.
+    platform::Halt(0);
+  }
+
+  session::SessionStartup();
+  session::SetOnlineActivity("MORV");
+  LoadExclusionList(State().programDirectory + "MV_BNAME.CTL");
+  DispatchOptions(parameters);
+  ReleaseExclusionList();
+  Farewell();
+}
+
+}  // namespace door

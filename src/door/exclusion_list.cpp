@@ -1,0 +1,41 @@
+// Loading MV_BNAME.CTL into the ExclusionList and the test every list of the
+// door applies to a user's name.
+#include "door/exclusion_list.h"
+
+#include "door/door_state.h"
+#include "platform/exit_chain.h"
+#include "platform/text_file.h"
+
+namespace door {
+
+void AddExclusionLine(std::string_view line) {
+  if (line.empty() || line.front() == ';') return;
+  State().exclusionList.emplace_back(line.substr(0, kExclusionEntryLength));
+}
+
+void LoadExclusionList(std::string_view fileName) {
+  platform::TextReader reader;
+  if (platform::TextOpenRead(fileName, &reader) != 0) return;
+  std::string line;
+  while (!platform::TextEof(reader)) {
+    int error = platform::TextReadLine(reader, &line);
+    if (error != 0) platform::RunError(error);
+    AddExclusionLine(line);
+  }
+  int error = platform::TextCloseRead(reader);
+  if (error != 0) platform::RunError(error);
+}
+
+void ReleaseExclusionList() {
+  State().exclusionList.clear();
+  State().exclusionList.shrink_to_fit();
+}
+
+bool NameIsShown(std::string_view userName) {
+  for (const std::string& entry : State().exclusionList) {
+    if (entry == userName) return false;
+  }
+  return true;
+}
+
+}  // namespace door

@@ -1,0 +1,84 @@
+// End-to-end tests of the door's read of MORV.CFG: a missing or short file
+// ends the door with its run-time error before anything is shown; a file
+// longer than the record loads.
+#include <regex>
+
+#include "door_harness.h"
+
+namespace door_e2e {
+namespace {
+
+using test_support::Bytes;
+
+std::string ReadCapture(const Installation& install) {
+  return ToText(test_support::ReadFile(install.programDir + "DOOR.ANS"));
+}
+
+struct FailureCase {
+  const char* name;
+  long size;  // -1: no MORV.CFG
+  int exitCode;
+  const char* code;  // as the log line writes it
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class MorvCfgFailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+// The test option captures everything meant for the caller from the start,
+// banner included, so an empty DOOR.ANS shows that nothing was written.
+TEST_P(MorvCfgFailureTest, EndsWithTheRunTimeErrorBeforeTheBanner) {
+  const FailureCase& c = GetParam();
+  Installation install;
+  install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());
+  std::filesystem::remove(install.programDir + "MORV.CFG");
+  if (c.size >= 0) {
+    Bytes bytes = DefaultMorvCfg();
+    bytes.resize(static_cast<size_t>(c.size));
+    test_support::WriteFile(install.programDir, "MORV.CFG", bytes);
+  }
+  HeadlessDoor door;
+  ASSERT_TRUE(door.Start(install, {"/TEST", "/HANDLE"}));
+  EXPECT_EQ(door.Wait(), c.exitCode);
+
+  // No BBS log file is known yet: the run-time error line goes to standard output.
+  const std::string out = door.Stdout();
+  std::smatch match;
+  static const std::regex runtimeError(R"(Runtime error (\d+) at [0-9A-F]{4}:[0-9A-F]{4})");
+  ASSERT_TRUE(std::regex_search(out, match, runtimeError)) << out;
+  EXPECT_TRUE(IsDoorLogLine(out, match[0].str())) << out;
+  EXPECT_EQ(match[1].str(), c.code);
+
+  ASSERT_TRUE(test_support::PathExists(install.programDir + "DOOR.ANS"));
+  EXPECT_EQ(ReadCapture(install), "");
+  EXPECT_EQ(door.CallerBytes(), "");
+  EXPECT_EQ(test_support::ReadFile(install.ExitInfoPath()), test_support::ExitInfoBbs(RemoteCaller()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MorvCfgFailureTest,
+    ::testing::Values(FailureCase{"Missing", -1, 2, "02"},
+                      FailureCase{"OneByteShort", 2597, 100, "100"},
+                      FailureCase{"Empty", 0, 100, "100"}),
+    [](const ::testing::TestParamInfo<FailureCase>& p) { return std::string(p.param.name); });
+
+TEST(MorvCfgTest, ALongerFileLoadsAndIsLeftAsItIs) {
+  Installation install;
+  install.LayOutRemoteAccess2(LocalCaller(), DorInfoOnCom1());
+  Bytes bytes = DefaultMorvCfg();
+  bytes.resize(3000, 0xA5);
+  test_support::WriteFile(install.programDir, "MORV.CFG", bytes);
+
+  HeadlessDoor door;
+  ASSERT_TRUE(door.Start(install, {"/TEST", "/HANDLE"}, /*withLine=*/false));
+  EXPECT_EQ(door.Wait(), 0);
+  EXPECT_EQ(door.Stdout(), "");
+  const std::string captured = WithoutAnsi(ReadCapture(install));
+  EXPECT_NE(captured.find("MORVANDEL"), std::string::npos) << captured;
+  EXPECT_NE(captured.find("Back to BBS"), std::string::npos) << captured;
+  EXPECT_EQ(test_support::ReadFile(install.programDir + "MORV.CFG"), bytes);
+  ExpectDropFilesWrittenBack(install, LocalCaller(), DorInfoOnCom1());
+}
+
+}  // namespace
+}  // namespace door_e2e

@@ -1,0 +1,395 @@
+// Shared pieces of the door's end-to-end tests: an installation of the built
+// door in a temporary directory beside a RemoteAccess 2.0x BBS built from
+// field values, the door started headless with the caller on a socket, and
+// the door started under a private tmux server whose pane is the sysop's
+// 80 x 25 screen.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/byte_fields.h"
+#include "support/bbs_files.h"
+#include "support/child_process.h"
+#include "support/pty_pair.h"
+#include "support/temp_dir.h"
+
+namespace door_e2e {
+
+using test_support::Bytes;
+
+constexpr int kGenerousMs = 60000;
+
+inline std::string BuildDir() { return MORV_BUILD_DIR; }
+
+inline std::string ToText(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// MORV.CFG as the editor writes it from its defaults, built from the record's
+// field table.
+inline Bytes DefaultMorvCfg() {
+  Bytes record(2598, 0);
+  struct Text {
+    size_t offset;
+    size_t maxLength;
+    const char* text;
+  };
+  const Text texts[] = {
+      {0, 255, "Frontdoor is waiting for Caller/Mail Session"},
+      {256, 9, "LOCAL"},
+      {266, 255, "browsing (in Menu)"},
+      {522, 255, "Up/Download"},
+      {778, 255, "Reading/Writing Mail"},
+      {1034, 255, "Door"},
+      {1290, 255, "Chatting with Sysop"},
+      {1546, 255, "Realtimeconference"},
+      {1802, 255, "New User Logon"},
+      {2058, 255, "Questionaire"},
+      {2314, 255, "[PRESS ENTER TO GO ON]"},
+  };
+  for (const Text& t : texts) platform::PutPascalString(record.data(), t.offset, t.maxLength, t.text);
+  platform::PutI16(record.data(), 2590, 7);
+  record[2592] = 1;
+  record[2593] = 1;
+  return record;
+}
+
+// The door installed for one test:
+//   <root>/             morv, MORV.CFG
+//   <root>/RA/          the BBS system directory (RA), RA.LOG
+//   <root>/RA/LINE1/    the line directory, the door's working directory
+struct Installation {
+  test_support::TempDir root;
+  std::string programDir = root.path() + "/";
+  std::string systemDir = root.MakeSubdir("RA") + "/";
+  std::string lineDir = root.MakeSubdir("RA/LINE1") + "/";
+  std::string morv = programDir + "morv";
+  std::string logFile = systemDir + "RA.LOG";
+
+  Installation() {
+    namespace fs = std::filesystem;
+    fs::copy_file(BuildDir() + "/morv", morv, fs::copy_options::overwrite_existing);
+    test_support::WriteFile(programDir, "MORV.CFG", DefaultMorvCfg());
+  }
+
+  // A RemoteAccess 2.0x BBS: CONFIG.RA (6331 bytes) in the system directory,
+  // the drop files in the line directory.
+  void LayOutRemoteAccess2(const test_support::ExitInfoBbsFields& exitInfo,
+                           const test_support::DorInfoFields& dorInfo) const {
+    test_support::ConfigRaFields config;
+    config.bbsName = "Lantern Point BBS";
+    config.sysopName = "Sam Sysop";
+    config.logFile = logFile;
+    test_support::WriteConfigRa(systemDir, config);
+    test_support::WriteExitInfoBbs(lineDir, exitInfo);
+    test_support::WriteDorInfo(lineDir, "DORINFO1.DEF", dorInfo);
+  }
+
+  std::string ExitInfoPath() const { return lineDir + "EXITINFO.BBS"; }
+  std::string DorInfoPath() const { return lineDir + "DORINFO1.DEF"; }
+};
+
+// A remote caller on COM1 (rate 2400), and a DORINFO1.DEF of thirteen lines,
+// so that its rewrite to eleven lines shows.
+inline test_support::ExitInfoBbsFields RemoteCaller() {
+  test_support::ExitInfoBbsFields fields;
+  fields.baudRate = 2400;
+  fields.userName = "Edda Winterbourne";
+  fields.userAlias = "Frost";
+  fields.timeLeftMinutes = 45;
+  return fields;
+}
+
+inline test_support::ExitInfoBbsFields LocalCaller() {
+  test_support::ExitInfoBbsFields fields = RemoteCaller();
+  fields.baudRate = 0;
+  return fields;
+}
+
+inline test_support::DorInfoFields DorInfoOnCom1() {
+  test_support::DorInfoFields fields;
+  fields.comLine = "COM1";
+  fields.firstName = "EDDA";
+  fields.lastName = "WINTERBOURNE";
+  fields.minutesLine = "45";
+  fields.lineCount = 13;
+  return fields;
+}
+
+// The bytes the caller receives when the session opens: a clear screen, then
+// the reset string (attributes off, light grey on black, clear screen).
+inline const std::string kStartupBytes = "\x1b[2J\x1b[0;37;40m\x1b[2J";
+
+// Checks the drop files after a session: EXITINFO.BBS byte for byte as
+// written except the minutes at 1293, which hold what is returned; and
+// DORINFO1.DEF of eleven lines, the first ten as before and the eleventh the
+// same minutes.
+inline uint16_t ExpectDropFilesWrittenBack(const Installation& install,
+                                           const test_support::ExitInfoBbsFields& exitInfo,
+                                           const test_support::DorInfoFields& dorInfo) {
+  Bytes original = test_support::ExitInfoBbs(exitInfo);
+  Bytes written = test_support::ReadFile(install.ExitInfoPath());
+  EXPECT_EQ(written.size(), original.size());
+  if (written.size() != original.size()) return 0;
+  for (size_t i = 0; i < original.size(); ++i) {
+    if (i == 1293 || i == 1294) continue;
+    if (written[i] != original[i]) {
+      ADD_FAILURE() << "EXITINFO.BBS differs at offset " << i;
+      break;
+    }
+  }
+  uint16_t minutes = platform::GetU16(written.data(), 1293);
+  // At most one minute can have been charged while the door ran.
+  EXPECT_LE(minutes, exitInfo.timeLeftMinutes);
+  EXPECT_GE(minutes + 1, exitInfo.timeLeftMinutes);
+
+  std::vector<std::string> before = test_support::SplitLines(test_support::DorInfo(dorInfo));
+  std::string text = ToText(test_support::ReadFile(install.DorInfoPath()));
+  std::vector<std::string> after = test_support::SplitLines(text);
+  EXPECT_EQ(after.size(), 11u) << text;
+  for (size_t i = 0; i < 10 && i < after.size() && i < before.size(); ++i) {
+    EXPECT_EQ(after[i], before[i]) << "DORINFO1.DEF line " << i + 1;
+  }
+  if (after.size() == 11) {
+    EXPECT_EQ(after[10], std::to_string(minutes));
+  }
+  EXPECT_NE(text.find("\r\n"), std::string::npos);
+  return minutes;
+}
+
+// The door started with stdin from /dev/null and stdout and stderr into
+// pipes (no terminal: a headless console), and the caller's line, when
+// wanted, on a socket pair as MORV_COM1=fd:7.
+struct HeadlessDoor {
+  test_support::ChildProcess child;
+  int caller = -1;  // the caller's end of the line
+
+  ~HeadlessDoor() {
+    if (child.pid > 0) test_support::WaitChild(child, 1);
+    test_support::CloseChildStreams(child);
+    if (caller >= 0) close(caller);
+  }
+
+  bool Start(const Installation& install, const std::vector<std::string>& arguments,
+             bool withLine = true,
+             std::vector<std::pair<std::string, std::string>> environment = {}) {
+    test_support::ChildOptions options;
+    options.program = install.morv;
+    options.arguments = arguments;
+    options.workingDirectory = install.lineDir;
+    options.stdoutMode = test_support::StreamMode::kPipe;
+    options.stderrMode = test_support::StreamMode::kPipe;
+    options.environment = {{"RA", install.systemDir}};
+    int childEnd = -1;
+    if (withLine) {
+      if (!test_support::OpenSocketPair(&caller, &childEnd)) return false;
+      options.inheritedFds = {{childEnd, 7}};
+      options.environment.emplace_back("MORV_COM1", "fd:7");
+    }
+    for (auto& entry : environment) options.environment.push_back(std::move(entry));
+    bool started = test_support::StartChild(options, &child);
+    if (childEnd >= 0) close(childEnd);
+    return started;
+  }
+
+  // Waits for the end; the exit code, or -1 on timeout.
+  int Wait() { return test_support::WaitChild(child, kGenerousMs); }
+  std::string Stdout() { return test_support::ReadToEnd(child.stdoutFd, kGenerousMs); }
+  // Everything the caller receives until the door lets go of the line.
+  std::string CallerBytes() { return test_support::ReadToEnd(caller, kGenerousMs); }
+};
+
+// The columns of a UTF-8 text (one per character).
+inline size_t Utf8Columns(const std::string& text) {
+  size_t columns = 0;
+  for (unsigned char c : text) {
+    if ((c & 0xC0) != 0x80) ++columns;
+  }
+  return columns;
+}
+
+inline std::string ShellQuote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+inline std::string FindTmux() {
+  for (const char* path : {"/usr/bin/tmux", "/usr/local/bin/tmux", "/bin/tmux"}) {
+    if (access(path, X_OK) == 0) return path;
+  }
+  return {};
+}
+
+// A private tmux server (its own socket) with one 80 x 25 pane that runs the
+// door; the pane stays after the door ends so that its last screen and exit
+// status can be read. The server is killed at the end of the test.
+class TmuxDoor {
+ public:
+  TmuxDoor() : socket_("morv-e2e-" + std::to_string(getpid()) + "-" + std::to_string(Counter()++)) {
+    tmux_ = FindTmux();
+    test_support::WriteTextFile(config_.path(), "tmux.conf",
+                                "set -g status off\n"
+                                "set -g history-limit 0\n");
+  }
+
+  ~TmuxDoor() {
+    if (started_) Tmux({"kill-server"});
+  }
+
+  bool Available() const { return !tmux_.empty(); }
+
+  bool Start(const Installation& install, const std::vector<std::string>& arguments,
+             const std::vector<std::pair<std::string, std::string>>& environment) {
+    // The door runs as a child of the pane's shell (not in its place), so
+    // that a test can stop it for a moment without tmux waking it again.
+    std::string command = "env LANG=C.UTF-8 RA=" + ShellQuote(install.systemDir);
+    for (const auto& [name, value] : environment) command += " " + name + "=" + ShellQuote(value);
+    command += " " + ShellQuote(install.morv);
+    for (const std::string& argument : arguments) command += " " + ShellQuote(argument);
+    // The exit status goes to a file and the pane stays open with the door's
+    // last screen until the server is killed.
+    command += "; echo $? > " + ShellQuote(config_.File("status")) + "; exec sleep 100000";
+    std::string output;
+    started_ = true;
+    return Tmux({"-f", config_.File("tmux.conf"), "new-session", "-d", "-s", "door", "-x", "80",
+                 "-y", "25", "-c", install.lineDir, command},
+                &output) == 0;
+  }
+
+  // The 25 rows of the pane, each padded with blanks to 80 columns.
+  std::vector<std::string> Screen() {
+    std::string output;
+    Tmux({"capture-pane", "-p", "-N", "-t", "door"}, &output);
+    std::vector<std::string> rows;
+    size_t start = 0;
+    while (start < output.size() && rows.size() < 25) {
+      size_t end = output.find('\n', start);
+      if (end == std::string::npos) end = output.size();
+      rows.push_back(output.substr(start, end - start));
+      start = end + 1;
+    }
+    rows.resize(25);
+    for (std::string& row : rows) {
+      size_t columns = Utf8Columns(row);
+      if (columns < 80) row.append(80 - columns, ' ');
+    }
+    return rows;
+  }
+
+  // Polls the screen until the predicate holds (true) or the time is up.
+  bool WaitForScreen(const std::function<bool(const std::vector<std::string>&)>& done,
+                     int timeoutMs = kGenerousMs) {
+    for (int waited = 0; waited <= timeoutMs; waited += 20) {
+      if (done(Screen())) return true;
+      usleep(20 * 1000);
+    }
+    return false;
+  }
+
+  // Waits until the door has ended; its exit status, or -1 on timeout.
+  int WaitForExit(int timeoutMs = kGenerousMs) {
+    for (int waited = 0; waited <= timeoutMs; waited += 20) {
+      std::string status = ToText(test_support::ReadFile(config_.File("status")));
+      if (!status.empty() && status.back() == '\n') return std::stoi(status);
+      usleep(20 * 1000);
+    }
+    return -1;
+  }
+
+  // The door's process (the child of the pane's shell), or -1 when it has
+  // not started within the time.
+  pid_t DoorPid(int timeoutMs = kGenerousMs) {
+    std::string output;
+    Tmux({"display-message", "-p", "-t", "door", "#{pane_pid}"}, &output);
+    if (output.empty()) return -1;
+    const std::string shell = std::to_string(std::stol(output));
+    const std::string children = "/proc/" + shell + "/task/" + shell + "/children";
+    for (int waited = 0; waited <= timeoutMs; waited += 20) {
+      std::string list = ToText(test_support::ReadFile(children));
+      if (!list.empty()) return static_cast<pid_t>(std::stol(list));
+      usleep(20 * 1000);
+    }
+    return -1;
+  }
+
+ private:
+  static int& Counter() {
+    static int counter = 0;
+    return counter;
+  }
+
+  int Tmux(const std::vector<std::string>& arguments, std::string* output = nullptr) {
+    test_support::ChildOptions options;
+    options.program = tmux_;
+    options.arguments = {"-L", socket_};
+    options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
+    options.environment = {{"LANG", "C.UTF-8"}, {"TERM", "xterm"}};
+    options.stdoutMode = test_support::StreamMode::kPipe;
+    test_support::ChildProcess child;
+    if (!test_support::StartChild(options, &child)) return -1;
+    std::string text = test_support::ReadToEnd(child.stdoutFd, kGenerousMs);
+    int code = test_support::WaitChild(child, kGenerousMs);
+    test_support::CloseChildStreams(child);
+    if (output != nullptr) *output = text;
+    return code;
+  }
+
+  test_support::TempDir config_;
+  std::string socket_;
+  std::string tmux_;
+  bool started_ = false;
+};
+
+// Trailing blanks off a screen row.
+inline std::string Trimmed(std::string row) {
+  size_t end = row.find_last_not_of(' ');
+  row.erase(end == std::string::npos ? 0 : end + 1);
+  return row;
+}
+
+// The index of the first row that starts with the text, or -1.
+inline int RowStartingWith(const std::vector<std::string>& rows, const std::string& text) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].rfind(text, 0) == 0) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// The whole screen as one text, rows one after another (lines that wrapped
+// at column 80 read on).
+inline std::string Joined(const std::vector<std::string>& rows) {
+  std::string text;
+  for (const std::string& row : rows) text += row;
+  return text;
+}
+
+// The text without its ANSI sequences (ESC [ parameters final letter).
+inline std::string WithoutAnsi(const std::string& text) {
+  static const std::regex sequence("\x1b\\[[0-9;]*[A-Za-z]");
+  return std::regex_replace(text, sequence, "");
+}
+
+// A BBS log line of the door: "> DD-Mon HH:MM:SS DOOR " + text, CR LF.
+inline bool IsDoorLogLine(const std::string& line, const std::string& text) {
+  static const std::regex form(
+      R"(> (0[1-9]|[12][0-9]|3[01])-(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) )"
+      R"(([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9] DOOR (.*)\r\n)");
+  std::smatch match;
+  return std::regex_match(line, match, form) && match[4] == text;
+}
+
+}  // namespace door_e2e
