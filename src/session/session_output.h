@@ -35,4 +35,11 @@ uint8_t SessionWhereY();
 void SessionDelay(uint16_t milliseconds);
 std::string RepeatChar(char ch, uint8_t count);
 
+// A line on the local screen only: nothing is sent or captured, and the
+// status line is kept on row 25 (for the messages of a lost carrier).
+void SessionWriteLineLocal(std::string_view text = {});
+
+// Output state back to its values at program start.
+void ResetOutputForTesting();
+
 }  // namespace session

@@ -11,6 +11,15 @@ namespace session {
 void SessionUpdateStatus(bool forceRedraw);
 void SessionLog(std::string_view text);
 
+// Draws the status line with the values as they stand and puts the local
+// cursor and colours back; charges nothing and checks nothing.
+void RedrawStatusLine();
+
+// The monotonic time (platform::MonotonicMs) at which the next whole minute
+// since start-up is due, so a key wait can wake to charge it; -1 while no
+// session is active.
+int64_t NextStatusMinuteDeadline();
+
 uint16_t ChargedMinutes();
 void ResetStatusForTesting();
 

@@ -1,0 +1,204 @@
+// Tests of the key input: the caller's escape sequences turned into PC key
+// codes, the pauses that judge them, local keys, and the waits that charge
+// minutes and notice a hang-up while nothing is typed.
+#include "session/session_input.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "session/session_output_test_fixture.h"
+
+namespace session_io_test {
+namespace {
+
+using session::Info;
+using session::SessionReadKey;
+
+class InputTest : public SessionIoTest {
+ protected:
+  void StartRemoteSession(uint16_t minutes = 30) {
+    OpenRemoteLine();
+    StartSession(2400, minutes);
+  }
+
+  std::vector<int> ReadKeys(size_t count) {
+    std::vector<int> keys;
+    for (size_t i = 0; i < count; ++i) keys.push_back(SessionReadKey());
+    return keys;
+  }
+};
+
+// A fake clock that hands the caller's next bytes to the line whenever the
+// program sleeps, as if they arrived during the pause.
+struct DeliveringClock : platform::FakeClock {
+  int peer = -1;
+  std::deque<std::string> arrivals;
+  void SleepMs(int64_t ms) override {
+    Advance(ms);
+    if (arrivals.empty()) return;
+    std::string bytes = arrivals.front();
+    arrivals.pop_front();
+    if (!bytes.empty()) {
+      EXPECT_EQ(write(peer, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+  }
+};
+
+struct SequenceCase {
+  const char* name;
+  std::string sent;
+  std::vector<int> wantKeys;
+  int64_t wantPauseMs;  // time spent in the escape pauses
+};
+void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.name; }
+
+class RemoteSequenceTest : public InputTest, public ::testing::WithParamInterface<SequenceCase> {};
+
+TEST_P(RemoteSequenceTest, DeliversPcKeys) {
+  const SequenceCase& c = GetParam();
+  StartRemoteSession();
+  SendFromCaller(c.sent);
+  int64_t before = clock_.monotonic;
+  EXPECT_EQ(ReadKeys(c.wantKeys.size()), c.wantKeys);
+  EXPECT_EQ(clock_.monotonic - before, c.wantPauseMs);
+  EXPECT_FALSE(session::SessionKeyWaiting());  // nothing left in the line
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RemoteSequenceTest, ::testing::ValuesIn(std::vector<SequenceCase>{
+    {"ansi up", Esc("[A"), {0, 72}, 0},
+    {"ansi down", Esc("[B"), {0, 80}, 0},
+    {"ansi right", Esc("[C"), {0, 77}, 0},
+    {"ansi left", Esc("[D"), {0, 75}, 0},
+    {"vt100 up", Esc("Ox"), {0, 72}, 0},
+    {"vt100 down", Esc("Or"), {0, 80}, 0},
+    {"vt100 right", Esc("Ov"), {0, 77}, 0},
+    {"vt100 left", Esc("Ot"), {0, 75}, 0},
+    {"vt100 page up", Esc("Oy"), {0, 73}, 0},
+    {"vt100 page down", Esc("Os"), {0, 81}, 0},
+    {"unlisted after bracket", Esc("[Z"), {27, '[', 'Z'}, 0},
+    {"unlisted after O", Esc("OA"), {27, 'O', 'A'}, 0},
+    {"other character", Esc("q"), {27, 'q'}, 0},
+    {"two escapes", Esc("\x1b"), {27, 27}, 0},
+    {"lone escape", Esc(""), {27}, 50},
+    {"escape bracket alone", Esc("["), {27, '['}, 100},
+    {"escape O alone", Esc("O"), {27, 'O'}, 100},
+    {"plain key", "a", {'a'}, 0},
+    {"key after a sequence", Esc("[A") + "b", {0, 72, 'b'}, 0},
+    {"cr stays", "\r", {13}, 0},
+}), CaseName<SequenceCase>);
+
+TEST_F(InputTest, SequenceArrivingDuringThePausesIsOneKey) {
+  StartRemoteSession();
+  DeliveringClock clock;
+  clock.now = clock_.now;
+  clock.monotonic = clock_.monotonic;
+  clock.peer = peer_;
+  clock.arrivals = {"[", "A"};
+  platform::SetClockForTesting(&clock);
+  SendFromCaller(Esc(""));
+  EXPECT_EQ(ReadKeys(2), (std::vector<int>{0, 72}));
+  EXPECT_FALSE(session::SessionKeyWaiting());
+}
+
+TEST_F(InputTest, KeyWaitingDoesNotSeeTheQueuedScanCode) {
+  StartRemoteSession();
+  SendFromCaller(Esc("[A"));
+  EXPECT_EQ(SessionReadKey(), 0);
+  EXPECT_FALSE(session::SessionKeyWaiting());
+  EXPECT_EQ(SessionReadKey(), 72);
+
+  SendFromCaller(Esc("[B") + "x");
+  EXPECT_EQ(SessionReadKey(), 0);
+  EXPECT_TRUE(session::SessionKeyWaiting());  // the x has arrived
+  EXPECT_EQ(SessionReadKey(), 80);
+  EXPECT_EQ(SessionReadKey(), 'x');
+}
+
+TEST_F(InputTest, LocalCursorKeyGivesTheSameCodes) {
+  StartSession();  // local
+  platform::PushKeysForTesting(std::string("\0H", 2));
+  EXPECT_TRUE(session::SessionKeyWaiting());
+  EXPECT_EQ(ReadKeys(2), (std::vector<int>{0, 72}));
+}
+
+TEST_F(InputTest, QueuedKeysComeFirstThenLocalThenRemote) {
+  StartRemoteSession();
+  SendFromCaller(Esc("[A"));
+  EXPECT_EQ(SessionReadKey(), 0);
+  SendFromCaller("r");
+  platform::PushKeysForTesting("l");
+  EXPECT_EQ(ReadKeys(3), (std::vector<int>{72, 'l', 'r'}));
+}
+
+TEST_F(InputTest, LocalSessionDoesNotReadTheLine) {
+  StartRemoteSession();
+  Info().localSession = true;
+  SendFromCaller("r");
+  EXPECT_FALSE(session::SessionKeyWaiting());
+  platform::PushKeysForTesting("l");
+  EXPECT_EQ(SessionReadKey(), 'l');
+}
+
+TEST_F(InputTest, StatusIsUpdatedAfterTheKey) {
+  StartRemoteSession(30);
+  SendFromCaller("a");
+  clock_.Set(10, 1, 0);
+  EXPECT_EQ(SessionReadKey(), 'a');
+  EXPECT_EQ(Info().timeLeftMinutes, 29);
+  EXPECT_EQ(Row(25).substr(57, 5), "   29");
+}
+
+TEST_F(InputTest, WaitingChargesEachMinuteAndEndsWhenTheTimeIsUp) {
+  Info().logFile = dir_.File("BBS.LOG");
+  StartRemoteSession(2);
+  clock_.Set(10, 0, 42);
+  try {
+    SessionReadKey();
+    FAIL() << "the read returned";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.code, 0);
+  }
+  EXPECT_EQ(Info().timeLeftMinutes, 0);
+  // The waits ended on the whole minutes since start-up, not later.
+  EXPECT_EQ(clock_.now.hour, 10);
+  EXPECT_EQ(clock_.now.minute, 2);
+  EXPECT_EQ(clock_.now.second, 0);
+  std::string log;
+  EXPECT_NE(platform::DosReadWholeFile(Info().logFile, &log), 0);  // no log line for the time
+}
+
+TEST_F(InputTest, HangUpDuringTheWaitEndsWithCarrierLost) {
+  platform::SetClockForTesting(nullptr);
+  platform::DateTime now = platform::Now();
+  Info().startSeconds = now.hour * 3600 + now.minute * 60 + now.second;
+  Info().logFile = dir_.File("BBS.LOG");
+  StartRemoteSession(30);
+  int caller = peer_;
+  peer_ = -1;
+  std::thread hangUp([caller] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    close(caller);
+  });
+  bool ended = false;
+  try {
+    SessionReadKey();
+  } catch (const ProgramEnd& end) {
+    ended = true;
+    EXPECT_EQ(end.code, 0);
+  }
+  hangUp.join();
+  EXPECT_TRUE(ended);
+  std::string log;
+  ASSERT_EQ(platform::DosReadWholeFile(Info().logFile, &log), 0);
+  EXPECT_NE(log.find(" DOOR Carrier lost\r\n"), std::string::npos);
+  EXPECT_EQ(RowTrimmed(2), "Carrier lost");
+}
+
+}  // namespace
+}  // namespace session_io_test

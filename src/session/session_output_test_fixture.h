@@ -1,0 +1,170 @@
+// Shared fixture of the session output, input, status and capture tests: a
+// fake clock, a capture file in a temporary directory, an optional caller's
+// line over a socketpair, and the program's end turned into an exception.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/dos_file.h"
+#include "platform/exit_chain.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "platform/serial_line.h"
+#include "platform/wait.h"
+#include "session/fossil.h"
+#include "session/session_capture.h"
+#include "session/session_info.h"
+#include "session/session_input.h"
+#include "session/session_output.h"
+#include "session/session_status.h"
+#include "support/temp_dir.h"
+
+namespace session_io_test {
+
+// The program's end as the tests see it.
+struct ProgramEnd {
+  int code;
+};
+
+[[noreturn]] inline void ThrowProgramEnd(int code) { throw ProgramEnd{code}; }
+
+inline std::string Esc(std::string_view rest) { return "\x1b" + std::string(rest); }
+
+// A test name from the name field of a table row.
+template <typename Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  std::string name;
+  bool upper = true;
+  for (const char* p = info.param.name; *p != '\0'; ++p) {
+    char ch = *p;
+    bool alnum = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+    if (!alnum) {
+      upper = true;
+      continue;
+    }
+    name += upper && ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+    upper = false;
+  }
+  return name;
+}
+
+class SessionIoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::ResetExitStateForTesting();
+    platform::SetFinalExitForTesting(ThrowProgramEnd);
+    platform::ResetScreenForTesting();
+    platform::ResetKeyboardForTesting();
+    session::ResetSessionInfoForTesting();
+    session::ResetOutputForTesting();
+    session::ResetStatusForTesting();
+    session::ResetKeyQueueForTesting();
+    clock_.Set(10, 0, 0);
+    platform::SetClockForTesting(&clock_);
+    session::Info().startSeconds = 10 * 3600;
+    capturePath_ = dir_.File("DOOR.ANS");
+    session::SetTestMode(true);
+    session::OpenCaptureFile(capturePath_);
+  }
+
+  void TearDown() override {
+    session::CloseCaptureFile();
+    session::SetTestMode(false);
+    if (platform::LineIsOpen()) platform::LineClose();
+    CloseSocket(lineEnd_);
+    CloseSocket(peer_);
+    env_.reset();
+    platform::SetClockForTesting(nullptr);
+    platform::SetFinalExitForTesting(nullptr);
+    platform::ResetExitStateForTesting();
+  }
+
+  // An active session as start-up leaves it: the status line drawn, the
+  // screen cleared, the cursor at 1,1 and the colours 7 on 0. Nothing goes
+  // to a port unless a remote line has been opened first.
+  void StartSession(int32_t baudRate = 2400, uint16_t minutes = 30, std::string name = "Anna Caller") {
+    session::SessionInfo& info = session::Info();
+    info.userName = std::move(name);
+    info.baudRate = baudRate;
+    info.timeLeftMinutes = minutes;
+    info.localSession = !platform::LineIsOpen();
+    info.sessionActive = true;
+    session::SessionUpdateStatus(true);
+    session::SessionClearScreen();
+  }
+
+  // COM1 over a socketpair; the test holds the caller's end (peer_).
+  void OpenRemoteLine() {
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    lineEnd_ = fds[0];
+    peer_ = fds[1];
+    env_ = std::make_unique<test_support::ScopedEnv>("MORV_COM1", "fd:" + std::to_string(lineEnd_));
+    ASSERT_TRUE(session::FossilOpen(1));
+    session::Info().comPort = 1;
+  }
+
+  void SendFromCaller(std::string_view bytes) {
+    ASSERT_EQ(write(peer_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+
+  void HangUp() { CloseSocket(peer_); }
+
+  // What the caller has received so far (the line's buffer is flushed first).
+  std::string ReceivedByCaller() {
+    platform::LineFlush();
+    std::string bytes;
+    char chunk[4096];
+    for (;;) {
+      pollfd fd{peer_, POLLIN, 0};
+      if (poll(&fd, 1, 0) <= 0) break;
+      ssize_t n = read(peer_, chunk, sizeof chunk);
+      if (n <= 0) break;
+      bytes.append(chunk, static_cast<size_t>(n));
+    }
+    return bytes;
+  }
+
+  std::string Captured() const {
+    std::string contents;
+    EXPECT_EQ(platform::DosReadWholeFile(capturePath_, &contents), 0);
+    return contents;
+  }
+
+  // Captured bytes from a mark on (the size of Captured() taken before).
+  std::string CapturedSince(size_t mark) const { return Captured().substr(mark); }
+
+  static std::string Row(int row) { return std::string(platform::ScreenRowText(row)); }
+
+  // The screen text of a row without its trailing blanks.
+  static std::string RowTrimmed(int row) {
+    std::string text = Row(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  }
+
+  static void CloseSocket(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+
+  platform::FakeClock clock_;
+  test_support::TempDir dir_;
+  std::string capturePath_;
+  int lineEnd_ = -1;
+  int peer_ = -1;
+  std::unique_ptr<test_support::ScopedEnv> env_;
+};
+
+}  // namespace session_io_test
