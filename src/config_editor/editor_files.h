@@ -1,0 +1,29 @@
+// What the configuration editor holds for its whole run: the one copy of
+// the configuration record, and the program's directory, in which MORV.CFG,
+// SEMA.DAT and SEMA.TMP lie.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "formats/config_record.h"
+
+namespace config_editor {
+
+// Loaded at start-up, changed by the screens, written by EXIT & SAVE.
+extern formats::ConfigRecord editorConfig;
+// Ends in a separator.
+extern std::string programDirectory;
+
+// The directory part of the program's full path, ending in its separator.
+std::string ProgramDirectoryOf(std::string_view programPath);
+
+std::string ConfigFileName();      // MORV.CFG
+std::string SemaphoreTableName();  // SEMA.DAT
+std::string SemaphoreTempName();   // SEMA.TMP
+
+// True when the file can be opened as a text file for reading; any error
+// gives false without a message.
+bool FileExists(std::string_view name);
+
+}  // namespace config_editor

@@ -1,0 +1,115 @@
+// Start-up, main menu and the two ends of the configuration editor.
+#include "config_editor/main_menu.h"
+
+#include <string>
+
+#include "config_editor/editor_files.h"
+#include "config_editor/line_count.h"
+#include "config_editor/message_editor.h"
+#include "config_editor/semaphore_editor.h"
+#include "platform/dos_file.h"
+#include "platform/exit_chain.h"
+#include "platform/screen.h"
+#include "textui/class_colour_writer.h"
+#include "textui/direct_screen.h"
+#include "textui/menu.h"
+#include "textui/windows.h"
+
+namespace config_editor {
+namespace {
+
+constexpr const char* kBanner = " MORVANDEL V1.00  Setup of MORV.CFG and SEMA.DAT for the MORV door";
+
+struct MainMenuItem {
+  const char* text;
+  const char* help;
+};
+
+constexpr MainMenuItem kMainMenu[] = {
+    {"       Change Messages      ", " Change WHAT IS HE DOING Messages "},
+    {"   Change Number of Lines   ", " Change the Number of Lines "},
+    {" Change Semaphore Settings  ", " Change Semaphore Settings for a special Line or all Lines"},
+    {"         EXIT & SAVE        ", " MORVANDEL V1.00 beenden"},
+};
+
+void LoadConfig() {
+  std::string name = ConfigFileName();
+  if (FileExists(name)) {
+    int rc = formats::ReadConfigFile(name, &editorConfig, platform::kOpenReadWrite);
+    if (rc != 0) platform::RunError(rc);
+  } else {
+    editorConfig = formats::DefaultConfigRecord();
+  }
+}
+
+void ShowBanner() {
+  platform::CrtTextBackground(1);
+  platform::CrtGotoXY(1, 1);
+  platform::CrtClearToEol();
+  textui::WriteClassColoured(kBanner);
+  platform::CrtTextBackground(0);
+}
+
+void ClearMenuArea() {
+  for (int row = 2; row <= 20; ++row) {
+    platform::CrtGotoXY(1, row);
+    platform::CrtClearToEol();
+  }
+}
+
+[[noreturn]] void BackToDosWithoutSaving() {
+  textui::ClearScreenPlain();
+  textui::WriteClassColoured("\xFE Back to DOS (without saving changed Data !)");
+  platform::Halt(0);
+}
+
+[[noreturn]] void SaveAndExit() {
+  textui::ClearScreenPlain();
+  textui::WriteClassColoured("\xFE Speichere Daten....");
+  platform::CrtWriteLine();
+  textui::WriteClassColoured("\xFE Zur\x81" "ck ins Dos....");
+  platform::CrtWriteLine();
+  platform::CrtWriteLine();
+  int rc = formats::WriteConfigFile(ConfigFileName(), editorConfig);
+  if (rc != 0) platform::RunError(rc);
+  platform::Halt(0);
+}
+
+int MainMenu() {
+  ResetRememberedMessageItem();
+  for (int i = 0; i < 4; ++i) {
+    textui::MenuItems[static_cast<size_t>(i + 1)] = kMainMenu[i].text;
+    textui::HelpLines[static_cast<size_t>(i + 1)] = kMainMenu[i].help;
+  }
+  platform::CrtTextColor(9);
+  platform::CrtTextBackground(0);
+  ClearMenuArea();
+  textui::DrawBox(26, 9, 57, 14);
+  int choice = textui::MenuSelect(28, 10, 15, 0, 1, 4, 1, true, false);
+  platform::CrtTextBackground(0);
+  ClearMenuArea();
+  return choice;
+}
+
+}  // namespace
+
+void RunConfigEditor(std::string_view directory) {
+  textui::InitWindows();
+  programDirectory = std::string(directory);
+  LoadConfig();
+  textui::ClearScreenPlain();
+  textui::InitWindows();
+  ShowBanner();
+  for (;;) {
+    switch (MainMenu()) {
+      case 0: BackToDosWithoutSaving();
+      case 1: StatusMessageScreen(); break;
+      case 2: NumberOfLinesWindow(); break;
+      case 3: SemaphoreEditor(); break;
+      case 4: SaveAndExit();
+      default: break;
+    }
+  }
+}
+
+}  // namespace config_editor

@@ -1,0 +1,282 @@
+// The semaphore table editor over the table operations of SEMA.DAT.
+//
+// A record is shown unchanged, changed, or new (started with INS, not yet
+// stored). Paging away stores a changed or new record without asking;
+// Escape asks. On an empty table a changed field starts a new record, as
+// INS would, and DEL only beeps; DEL on a new record drops it and shows the
+// record shown before.
+#include "config_editor/semaphore_editor.h"
+
+#include <string>
+
+#include "config_editor/editor_files.h"
+#include "formats/semaphore_table.h"
+#include "formats/whole_number.h"
+#include "platform/exit_chain.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "platform/speaker.h"
+#include "textui/class_colour_writer.h"
+#include "textui/fields.h"
+#include "textui/menu.h"
+#include "textui/text_utility.h"
+#include "textui/windows.h"
+
+namespace config_editor {
+namespace {
+
+using formats::SemaphoreRecord;
+
+struct EditorState {
+  SemaphoreRecord buffer;
+  int recordCount = 0;
+  int currentRecord = 0;  // 0 on an empty table
+  bool isNew = false;
+  bool isChanged = false;
+  int lastField = 1;
+};
+
+EditorState state;
+
+void Beep() { platform::Tone(1500, 50); }
+
+// A failed file operation ends the program with its error.
+void Check(int rc) {
+  if (rc != 0) platform::RunError(rc);
+}
+
+int CountRecords() {
+  int count = 0;
+  Check(formats::CountSemaphoreRecords(SemaphoreTableName(), &count));
+  return count;
+}
+
+// Reads record n into the buffer; false when the table ends before it (the
+// buffer then holds the last record there is).
+bool ReadRecord(int n) {
+  bool endOfFile = false;
+  Check(formats::ReadSemaphoreRecord(SemaphoreTableName(), n, &state.buffer, &endOfFile));
+  return !endOfFile;
+}
+
+void ClearBuffer() {
+  formats::SetSemaphoreLine(state.buffer, "");
+  formats::SetSemaphoreName(state.buffer, "");
+  formats::SetSemaphoreMessage(state.buffer, "");
+}
+
+void StoreRecord() {
+  if (state.isNew) {
+    Check(formats::AppendSemaphoreRecord(SemaphoreTableName(), state.buffer));
+    ++state.recordCount;
+  } else {
+    Check(formats::ReplaceSemaphoreRecord(SemaphoreTableName(), SemaphoreTempName(), state.currentRecord,
+                                          state.buffer));
+  }
+  state.isNew = false;
+  state.isChanged = false;
+}
+
+void StorePendingChanges() {
+  if (state.isChanged || state.isNew) StoreRecord();
+}
+
+void NextRecord() {
+  StorePendingChanges();
+  ++state.currentRecord;
+  if (!ReadRecord(state.currentRecord)) {
+    --state.currentRecord;
+    Beep();
+  }
+  state.isChanged = false;
+}
+
+void PreviousRecord() {
+  bool storingNew = state.isNew;
+  StorePendingChanges();
+  if (state.currentRecord <= 1) {
+    // At the start of the table. A new record just stored is read back; on
+    // an empty table it has become record 1.
+    if (state.currentRecord == 0 && state.recordCount > 0) state.currentRecord = 1;
+    if (storingNew && state.currentRecord == 1) ReadRecord(1);
+    Beep();
+    return;
+  }
+  --state.currentRecord;
+  ReadRecord(state.currentRecord);
+  state.isChanged = false;
+}
+
+void FirstRecord() {
+  StorePendingChanges();
+  state.currentRecord = 1;
+  if (state.recordCount == 0) {
+    state.currentRecord = 0;
+    ClearBuffer();
+    Beep();
+  } else {
+    ReadRecord(1);
+    state.isChanged = false;
+  }
+}
+
+void NewRecord() {
+  state.isNew = true;
+  ClearBuffer();
+}
+
+void DeleteRecord() {
+  if (state.isNew) {
+    // Drop the unsaved record; the stored one shown before stays.
+    state.isNew = false;
+    state.isChanged = false;
+    if (state.currentRecord >= 1) {
+      ReadRecord(state.currentRecord);
+    } else {
+      ClearBuffer();
+    }
+    return;
+  }
+  if (state.currentRecord == 0) {
+    Beep();  // nothing to delete
+    return;
+  }
+  Check(formats::RemoveSemaphoreRecord(SemaphoreTableName(), SemaphoreTempName(), state.currentRecord));
+  state.isChanged = false;
+  state.recordCount = CountRecords();
+  FirstRecord();
+}
+
+void DrawScreen() {
+  textui::OpenWindow(1, 9, 3, 76, 9, 0, 1);
+  textui::OpenWindow(31, 15, 1, 15, 9, 0, 1);
+  const char* keys[] = {"ESC       = Back to Mainmenu", "PAGE UP   = Next Record  ",
+                        "PAGE DOWN = Record Before", "INS       = New Record ", "DEL       = Delete Record"};
+  for (int i = 0; i < 5; ++i) {
+    platform::CrtGotoXY(30, 4 + i);
+    textui::WriteClassColoured(keys[i]);
+  }
+  textui::MenuItems[1] = " LINE           ";
+  textui::MenuItems[2] = " SEMAPHORE      ";
+  textui::MenuItems[3] = " MESSAGE        ";
+  platform::CrtTextColor(9);
+  for (int row = 9; row <= 13; ++row) {
+    platform::CrtGotoXY(20, row);
+    platform::CrtWrite(row == 9 ? "\xC2" : row == 13 ? "\xC1" : "\xB3");
+  }
+}
+
+void ShowCounter() {
+  platform::CrtTextBackground(0);
+  // Blank up to the box's frame, so a shorter counter leaves nothing behind.
+  platform::CrtGotoXY(33, 16);
+  platform::CrtWrite(textui::RepeatChar(' ', 16));
+  platform::CrtGotoXY(33, 16);
+  textui::WriteClassColoured("record: ");
+  int shown = state.isNew ? state.recordCount + 1 : state.currentRecord;
+  int total = state.isNew ? state.recordCount + 1 : state.recordCount;
+  platform::CrtTextColor(14);
+  platform::CrtWrite(std::to_string(shown));
+  platform::CrtTextColor(11);
+  platform::CrtWrite("/");
+  platform::CrtTextColor(14);
+  platform::CrtWrite(std::to_string(total));
+}
+
+void ShowFields() {
+  platform::CrtGotoXY(22, 10);
+  platform::CrtWrite(textui::RepeatChar(' ', 3));
+  for (int row : {11, 12}) {
+    platform::CrtGotoXY(22, row);
+    platform::CrtWrite(textui::RepeatChar(' ', 56));
+  }
+  platform::CrtGotoXY(22, 10);
+  textui::WriteClassColoured(formats::SemaphoreLine(state.buffer));
+  platform::CrtGotoXY(22, 11);
+  textui::WriteClassColoured(formats::SemaphoreName(state.buffer));
+  platform::CrtGotoXY(22, 12);
+  textui::WriteClassColoured(formats::SemaphoreMessage(state.buffer));
+}
+
+// A change of letter case alone does not count as a change.
+void NoteChange(const std::string& before, const std::string& after) {
+  if (textui::UpperCase(before) != textui::UpperCase(after)) state.isChanged = true;
+}
+
+std::string EditText(int row, const std::string& text) {
+  return textui::TextField(22, row, row == 10 ? 3 : 40, 11, 1, '\xB0', text);
+}
+
+void EditLine() {
+  std::string previous = formats::SemaphoreLine(state.buffer);
+  std::string line = EditText(10, previous).substr(0, formats::kSemaphoreLineMax);
+  NoteChange(previous, line);
+  int32_t number = 0;
+  if (formats::ParseWholeNumber(line, &number)) {
+    if (number > 255 || number < 1) line = previous;
+  } else if (textui::UpperCase(line) == "ALL") {
+    line = "ALL";
+  } else {
+    line = previous;
+  }
+  formats::SetSemaphoreLine(state.buffer, line);
+}
+
+void EditName() {
+  std::string previous = formats::SemaphoreName(state.buffer);
+  std::string name = EditText(11, previous).substr(0, formats::kSemaphoreNameMax);
+  NoteChange(previous, name);
+  formats::SetSemaphoreName(state.buffer, name);
+}
+
+void EditMessage() {
+  std::string previous = formats::SemaphoreMessage(state.buffer);
+  std::string message = EditText(12, previous).substr(0, formats::kSemaphoreMessageMax);
+  NoteChange(previous, message);
+  formats::SetSemaphoreMessage(state.buffer, message);
+}
+
+void AskToSave() {
+  textui::OpenWindow(20, 11, 3, 40, 9, 0, 0);
+  platform::CrtGotoXY(22, 13);
+  textui::WriteClassColoured("This record is changed! SAVE ? (Y/N): ");
+  uint8_t key = platform::ReadKey();
+  if (key == 'Y' || key == 'y') StoreRecord();
+  textui::CloseWindow(true);
+}
+
+}  // namespace
+
+void SemaphoreEditor() {
+  state = EditorState{};
+  DrawScreen();
+  state.recordCount = CountRecords();
+  state.currentRecord = 0;
+  NextRecord();
+  for (;;) {
+    ShowCounter();
+    ShowFields();
+    int choice = textui::MenuSelect(3, 10, 15, 0, 1, 3, state.lastField, false, true);
+    if (choice == textui::kMenuEscape) {
+      if (state.isNew || state.isChanged) AskToSave();
+      break;
+    }
+    switch (choice) {
+      case 1: EditLine(); break;
+      case 2: EditName(); break;
+      case 3: EditMessage(); break;
+      case textui::kMenuPageUp: NextRecord(); break;
+      case textui::kMenuPageDown: PreviousRecord(); break;
+      case textui::kMenuInsert: NewRecord(); break;
+      case textui::kMenuDelete: DeleteRecord(); break;
+      default: break;
+    }
+    // A change on an empty table has no record to replace: it starts a new one.
+    if (state.isChanged && state.currentRecord == 0) state.isNew = true;
+    state.lastField = choice >= 1 && choice <= 3 ? choice : 1;
+  }
+  textui::CloseWindow(true);
+  textui::CloseWindow(true);
+}
+
+}  // namespace config_editor

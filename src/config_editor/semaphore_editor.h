@@ -1,0 +1,13 @@
+// The semaphore table screen: one record of SEMA.DAT at a time with its
+// line, semaphore file and message; paging, changing, inserting and
+// deleting records, every stored change written to the file at once.
+#pragma once
+
+namespace config_editor {
+
+// Runs until Escape (asking whether to save a changed or new record), then
+// closes its windows. A failed file operation ends the program with its
+// run-time error.
+void SemaphoreEditor();
+
+}  // namespace config_editor

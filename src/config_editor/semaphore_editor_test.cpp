@@ -1,0 +1,353 @@
+// The semaphore table screen, driven by keys and checked against the bytes
+// of SEMA.DAT afterwards and the screen while it waits for a key.
+#include "config_editor/semaphore_editor.h"
+
+#include "config_editor/editor_test_fixture.h"
+#include "textui/windows.h"
+
+namespace config_editor {
+namespace {
+
+using namespace keys;
+using formats::kSemaphoreRecordSize;
+
+// A record with a filler in every byte (telling its number) under its fields.
+std::string Record(int number, const std::string& line, const std::string& name, const std::string& message) {
+  formats::SemaphoreRecord record;
+  for (size_t i = 0; i < kSemaphoreRecordSize; ++i) record.bytes[i] = static_cast<uint8_t>(0xA0 + number);
+  formats::SetSemaphoreLine(record, line);
+  formats::SetSemaphoreName(record, name);
+  formats::SetSemaphoreMessage(record, message);
+  return std::string(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size());
+}
+
+std::string Numbered(int number) {
+  return Record(number, std::to_string(number), "C:\\FD\\BUSY" + std::to_string(number) + ".~",
+                "Mailer on line " + std::to_string(number));
+}
+
+std::string Table(int count) {
+  std::string bytes;
+  for (int n = 1; n <= count; ++n) bytes += Numbered(n);
+  return bytes;
+}
+
+formats::SemaphoreRecord RecordAt(const std::string& table, int n) {
+  formats::SemaphoreRecord record;
+  for (size_t i = 0; i < kSemaphoreRecordSize; ++i) {
+    record.bytes[i] = static_cast<uint8_t>(table[static_cast<size_t>(n - 1) * kSemaphoreRecordSize + i]);
+  }
+  return record;
+}
+
+class SemaphoreEditorTest : public EditorTest {
+ protected:
+  // The screen returns to the main menu after the keys.
+  void RunToEnd(const std::string& keys) {
+    EXPECT_FALSE(RunUntilWaiting(keys, SemaphoreEditor)) << "the screen waited for another key";
+    EXPECT_FALSE(platform::KeyPressed()) << "keys left over";
+  }
+  // The screen waits for a key after these.
+  void RunToWait(const std::string& keys) {
+    EXPECT_TRUE(RunUntilWaiting(keys, SemaphoreEditor)) << "the screen ended";
+  }
+  static std::string Counter() { return ScreenText(33, 16, 15); }
+  static std::string ShownLine() { return ScreenText(22, 10, 3); }
+  static std::string ShownName() { return ScreenText(22, 11, 56); }
+  static std::string ShownMessage() { return ScreenText(22, 12, 56); }
+  static std::string Padded(const std::string& text, size_t width) { return text + std::string(width - text.size(), ' '); }
+};
+
+TEST_F(SemaphoreEditorTest, OpensOnRecordOneWithItsFields) {
+  WriteBytes("SEMA.DAT", Table(3));
+  RunToWait("");
+  EXPECT_EQ(Counter(), Padded("record: 1/3", 15));
+  EXPECT_EQ(ShownLine(), "1  ");
+  EXPECT_EQ(ShownName(), Padded("C:\\FD\\BUSY1.~", 56));
+  EXPECT_EQ(ShownMessage(), Padded("Mailer on line 1", 56));
+  // The frame with the rule at column 20 and the counter box.
+  EXPECT_EQ(platform::ScreenChar(1, 9), 0xDA);
+  EXPECT_EQ(platform::ScreenChar(20, 9), 0xC2);
+  EXPECT_EQ(platform::ScreenChar(20, 11), 0xB3);
+  EXPECT_EQ(platform::ScreenChar(20, 13), 0xC1);
+  EXPECT_EQ(platform::ScreenChar(31, 15), 0xDA);
+  EXPECT_EQ(platform::ScreenAttr(20, 9), 9);
+  EXPECT_EQ(ScreenText(30, 4, 28), "ESC       = Back to Mainmenu");
+  EXPECT_EQ(ScreenText(30, 8, 25), "DEL       = Delete Record");
+  EXPECT_EQ(ScreenText(3, 10, 16), " LINE           ");
+  EXPECT_EQ(platform::ScreenAttr(3, 10), 15 + 16);  // LINE highlighted first
+  EXPECT_EQ(platform::ScreenAttr(33, 16), 15);       // "r" of "record: " white
+  EXPECT_EQ(platform::ScreenAttr(41, 16), 14);       // the position in yellow
+  EXPECT_EQ(platform::ScreenAttr(42, 16), 11);       // "/" in light cyan
+}
+
+TEST_F(SemaphoreEditorTest, PagingBeepsAtBothEndsAndKeepsTheRecord) {
+  WriteBytes("SEMA.DAT", Table(2));
+  int tones = platform::ToneCount();
+  RunToWait(kPageDown);
+  EXPECT_EQ(platform::ToneCount(), tones + 1);
+  EXPECT_EQ(Counter(), Padded("record: 1/2", 15));
+  EXPECT_EQ(ShownMessage(), Padded("Mailer on line 1", 56));
+
+  SetUp();
+  WriteBytes("SEMA.DAT", Table(2));
+  tones = platform::ToneCount();
+  RunToWait(kPageUp + kPageUp);
+  EXPECT_EQ(platform::ToneCount(), tones + 1);
+  EXPECT_EQ(Counter(), Padded("record: 2/2", 15));
+  EXPECT_EQ(ShownMessage(), Padded("Mailer on line 2", 56));
+  EXPECT_EQ(ReadBytes("SEMA.DAT"), Table(2));
+}
+
+TEST_F(SemaphoreEditorTest, AllIsStoredInCapitals) {
+  WriteBytes("SEMA.DAT", Table(2));
+  RunToEnd(kEnter + Backspaces(1) + "all" + kEnter + kPageUp + kEscape);
+  std::string expected = Record(1, "ALL", "C:\\FD\\BUSY1.~", "Mailer on line 1") + Numbered(2);
+  EXPECT_EQ(ReadBytes("SEMA.DAT"), expected);
+}
+
+TEST_F(SemaphoreEditorTest, LineValuesThatAreKeptAsTyped) {
+  for (std::string typed : {"007", "255", "$A", " 9"}) {
+    SetUp();
+    WriteBytes("SEMA.DAT", Table(1));
+    RunToEnd(kEnter + Backspaces(1) + typed + kEnter + kEscape + "y");
+    EXPECT_EQ(formats::SemaphoreLine(RecordAt(ReadBytes("SEMA.DAT"), 1)), typed) << typed;
+  }
+}
+
+TEST_F(SemaphoreEditorTest, InvalidLinePutsThePreviousBackYetCountsAsAChange) {
+  for (std::string typed : {"0", "256", "abc", "", "7 ", "-1"}) {
+    SetUp();
+    WriteBytes("SEMA.DAT", Table(2));
+    RunToWait(kEnter + Backspaces(1) + typed + kEnter + kEscape);
+    EXPECT_EQ(ShownLine(), "1  ") << '"' << typed << '"';
+    EXPECT_EQ(ScreenText(22, 13, 38), "This record is changed! SAVE ? (Y/N): ") << '"' << typed << '"';
+    EXPECT_EQ(ReadBytes("SEMA.DAT"), Table(2));
+  }
+}
+
+TEST_F(SemaphoreEditorTest, NewRecordKeepsItsEmptyLineForAnInvalidOne) {
+  WriteBytes("SEMA.DAT", Table(1));
+  RunToEnd(kInsert + kEnter + "abc" + kEnter + kEscape + "Y");
+  std::string table = ReadBytes("SEMA.DAT");
+  ASSERT_EQ(table.size(), 2 * kSemaphoreRecordSize);
+  EXPECT_EQ(formats::SemaphoreLine(RecordAt(table, 2)), "");
+}
+
+TEST_F(SemaphoreEditorTest, InsertOnRecordThreeOfFiveThenPageUp) {
+  WriteBytes("SEMA.DAT", Table(5));
+  RunToWait(kPageUp + kPageUp + kInsert);
+  EXPECT_EQ(Counter(), Padded("record: 6/6", 15));
+  EXPECT_EQ(ShownLine(), "   ");
+  EXPECT_EQ(ShownName(), std::string(56, ' '));
+  EXPECT_EQ(ShownMessage(), std::string(56, ' '));
+
+  SetUp();
+  WriteBytes("SEMA.DAT", Table(5));
+  RunToWait(kPageUp + kPageUp + kInsert + kDown + kDown + kEnter + "Nachtmailer" + kEnter + kPageUp);
+  EXPECT_EQ(Counter(), Padded("record: 4/6", 15));
+  EXPECT_EQ(ShownMessage(), Padded("Mailer on line 4", 56));
+  std::string table = ReadBytes("SEMA.DAT");
+  ASSERT_EQ(table.size(), 6 * kSemaphoreRecordSize);
+  EXPECT_EQ(table.substr(0, 5 * kSemaphoreRecordSize), Table(5));
+  formats::SemaphoreRecord added = RecordAt(table, 6);
+  EXPECT_EQ(formats::SemaphoreLine(added), "");
+  EXPECT_EQ(formats::SemaphoreName(added), "");
+  EXPECT_EQ(formats::SemaphoreMessage(added), "Nachtmailer");
+}
+
+TEST_F(SemaphoreEditorTest, InsertThenEscapeAsksAndYesAppendsAnEmptyRecord) {
+  WriteBytes("SEMA.DAT", Table(1));
+  RunToWait(kInsert + kEscape);
+  EXPECT_EQ(ScreenText(22, 13, 38), "This record is changed! SAVE ? (Y/N): ");
+
+  SetUp();
+  WriteBytes("SEMA.DAT", Table(1));
+  RunToEnd(kInsert + kEscape + "Y");
+  std::string table = ReadBytes("SEMA.DAT");
+  ASSERT_EQ(table.size(), 2 * kSemaphoreRecordSize);
+  EXPECT_EQ(table.substr(0, kSemaphoreRecordSize), Numbered(1));
+  formats::SemaphoreRecord added = RecordAt(table, 2);
+  EXPECT_EQ(formats::SemaphoreLine(added), "");
+  EXPECT_EQ(formats::SemaphoreName(added), "");
+  EXPECT_EQ(formats::SemaphoreMessage(added), "");
+
+  SetUp();
+  WriteBytes("SEMA.DAT", Table(1));
+  RunToEnd(kInsert + kEscape + "n");
+  EXPECT_EQ(ReadBytes("SEMA.DAT"), Table(1));
+}
+
+TEST_F(SemaphoreEditorTest, EscapeRestoresTheScreenUnderItsWindows) {
+  WriteBytes("SEMA.DAT", Table(1));
+  for (int row = 1; row <= 25; ++row) {
+    platform::CrtGotoXY(1, row);
+    platform::CrtWrite(std::string(79, static_cast<char>('a' + row)));
+  }
+  // The key legend on rows 4 to 8 lies outside the windows; the main menu clears it.
+  auto rowsOutsideLegend = [] {
+    std::string rows;
+    for (int row = 1; row <= 25; ++row) {
+      if (row < 4 || row > 8) rows += std::string(platform::ScreenRowText(row));
+    }
+    return rows;
+  };
+  std::string before = rowsOutsideLegend();
+  RunToEnd(kEnter + Backspaces(1) + "2" + kEnter + kEscape + "y");
+  EXPECT_EQ(rowsOutsideLegend(), before);
+  EXPECT_EQ(textui::OpenWindowCount(), 0);
+  EXPECT_EQ(formats::SemaphoreLine(RecordAt(ReadBytes("SEMA.DAT"), 1)), "2");
+}
+
+TEST_F(SemaphoreEditorTest, DeleteRecordTwoOfThree) {
+  WriteBytes("SEMA.DAT", Table(3));
+  RunToWait(kPageUp + kDelete);
+  EXPECT_EQ(ReadBytes("SEMA.DAT"), Numbered(1) + Numbered(3));
+  EXPECT_EQ(Counter(), Padded("record: 1/2", 15));
+  EXPECT_EQ(ShownMessage(), Padded("Mailer on line 1", 56));
+}
+
+TEST_F(SemaphoreEditorTest, ShorterCounterLeavesNothingBehind) {
+  WriteBytes("SEMA.DAT", Table(10));
+  std::string keys;
+  for (int i = 0; i < 9; ++i) keys += kPageUp;
+  RunToWait(keys);
+  EXPECT_EQ(Counter(), Padded("record: 10/10", 15));
+  SetUp();
+  WriteBytes("SEMA.DAT", Table(10));
+  RunToWait(keys + kDelete);
+  EXPECT_EQ(Counter(), Padded("record: 1/9", 15));
+  EXPECT_EQ(ReadBytes("SEMA.DAT"), Table(9));
+}
+
+TEST_F(SemaphoreEditorTest, DeleteTheOnlyRecord) {
+  WriteBytes("SEMA.DAT", Table(1));
+  int tones = platform::ToneCount();
+  RunToWait(kDelete);
+  EXPECT_EQ(ReadBytes("SEMA.DAT"), "");
+  EXPECT_TRUE(Exists("SEMA.DAT"));
+  EXPECT_EQ(platform::ToneCount(), tones + 1);
+  EXPECT_EQ(Counter(), Padded("record: 0/0", 15));
+  EXPECT_EQ(ShownLine(), "   ");
+  EXPECT_EQ(ShownName(), std::string(56, ' '));
+  EXPECT_EQ(ShownMessage(), std::string(56, ' '));
+}
+
+TEST_F(SemaphoreEditorTest, CaseOnlyChangesAreNotStored) {
+  WriteBytes("SEMA.DAT", Table(2));
+  // The semaphore name typed again in lower case, then paged away and left.
+  RunToEnd(kDown + kEnter + Backspaces(40) + "c:\\fd\\busy1.~" + kEnter + kPageUp + kEscape);
+  EXPECT_EQ(ReadBytes("SEMA.DAT"), Table(2));
+}
+
+TEST_F(SemaphoreEditorTest, CaseChangeGoesWithAnotherChangeOfTheRecord) {
+  WriteBytes("SEMA.DAT", Table(2));
+  RunToEnd(kDown + kEnter + Backspaces(40) + "c:\\fd\\busy1.~" + kEnter + kDown + kEnter + "!" + kEnter +
+           kPageUp + kEscape);
+  std::string expected = Record(1, "1", "c:\\fd\\busy1.~", "Mailer on line 1!") + Numbered(2);
+  EXPECT_EQ(ReadBytes("SEMA.DAT"), expected);
+}
+
+TEST_F(SemaphoreEditorTest, LongTextsAreKeptUntilEdited) {
+  std::string longName = "C:\\" + std::string(77, 'N');
+  std::string longMessage(75, 'm');
+  WriteBytes("SEMA.DAT", Record(1, "3", longName, longMessage));
+  // Changing the line stores the record: the long texts go with it as they are.
+  RunToEnd(kEnter + Backspaces(1) + "4" + kEnter + kEscape + "y");
+  EXPECT_EQ(ReadBytes("SEMA.DAT"), Record(1, "4", longName, longMessage));
+
+  // Entering the field shows the text whole; one Backspace shortens it by one.
+  SetUp();
+  WriteBytes("SEMA.DAT", Record(1, "3", longName, longMessage));
+  RunToEnd(kDown + kEnter + "x" + kEnter + kDown + kEnter + Backspaces(1) + kEnter + kEscape + "y");
+  // The message is one shorter; the character cut off stays behind it in the record.
+  std::string expected = Record(1, "3", longName, longMessage);
+  expected[85] = 74;
+  EXPECT_EQ(ReadBytes("SEMA.DAT"), expected);
+}
+
+TEST_F(SemaphoreEditorTest, FieldsTakeAtMostFortyTypedCharacters) {
+  WriteBytes("SEMA.DAT", Table(1));
+  std::string typed(45, 'k');
+  RunToEnd(kDown + kDown + kEnter + Backspaces(20) + typed + kEnter + kEscape + "y");
+  EXPECT_EQ(formats::SemaphoreMessage(RecordAt(ReadBytes("SEMA.DAT"), 1)), std::string(40, 'k'));
+}
+
+TEST_F(SemaphoreEditorTest, EmptyTablePagingBeepsAndDeleteOnlyBeeps) {
+  WriteBytes("SEMA.DAT", "");
+  int tones = platform::ToneCount();
+  RunToWait(kPageUp + kPageDown + kDelete);
+  EXPECT_EQ(platform::ToneCount(), tones + 4);  // opening, PAGE UP, PAGE DOWN, DEL
+  EXPECT_EQ(Counter(), Padded("record: 0/0", 15));
+  EXPECT_EQ(ReadBytes("SEMA.DAT"), "");
+}
+
+TEST_F(SemaphoreEditorTest, EditOnAnEmptyTableStartsANewRecord) {
+  WriteBytes("SEMA.DAT", "");
+  RunToWait(kDown + kDown + kEnter + "Mailer" + kEnter);
+  EXPECT_EQ(Counter(), Padded("record: 1/1", 15));
+  EXPECT_EQ(ReadBytes("SEMA.DAT"), "");
+
+  SetUp();
+  WriteBytes("SEMA.DAT", "");
+  RunToWait(kDown + kDown + kEnter + "Mailer" + kEnter + kPageUp);
+  EXPECT_EQ(Counter(), Padded("record: 1/1", 15));
+  std::string table = ReadBytes("SEMA.DAT");
+  ASSERT_EQ(table.size(), kSemaphoreRecordSize);
+  EXPECT_EQ(formats::SemaphoreMessage(RecordAt(table, 1)), "Mailer");
+
+  // Stored by PAGE DOWN, the new record is shown as record 1.
+  SetUp();
+  WriteBytes("SEMA.DAT", "");
+  RunToWait(kEnter + "ALL" + kEnter + kPageDown);
+  EXPECT_EQ(Counter(), Padded("record: 1/1", 15));
+  EXPECT_EQ(ShownLine(), "ALL");
+  table = ReadBytes("SEMA.DAT");
+  ASSERT_EQ(table.size(), kSemaphoreRecordSize);
+  EXPECT_EQ(formats::SemaphoreLine(RecordAt(table, 1)), "ALL");
+
+  // In the same visit a further edit changes that record and adds none.
+  SetUp();
+  WriteBytes("SEMA.DAT", "");
+  RunToEnd(kEnter + "ALL" + kEnter + kPageDown + kDown + kEnter + "BUSY.~" + kEnter + kEscape + "y");
+  table = ReadBytes("SEMA.DAT");
+  ASSERT_EQ(table.size(), kSemaphoreRecordSize);
+  EXPECT_EQ(formats::SemaphoreLine(RecordAt(table, 1)), "ALL");
+  EXPECT_EQ(formats::SemaphoreName(RecordAt(table, 1)), "BUSY.~");
+}
+
+TEST_F(SemaphoreEditorTest, EnteringAFieldWithoutChangeOnAnEmptyTableStartsNothing) {
+  WriteBytes("SEMA.DAT", "");
+  RunToEnd(kEnter + kEnter + kEscape);
+  EXPECT_EQ(ReadBytes("SEMA.DAT"), "");
+}
+
+TEST_F(SemaphoreEditorTest, DeleteOnANewRecordDropsItAndShowsTheRecordBefore) {
+  WriteBytes("SEMA.DAT", Table(2));
+  RunToWait(kPageUp + kInsert + kDown + kDown + kEnter + "unsaved" + kEnter + kDelete);
+  EXPECT_EQ(Counter(), Padded("record: 2/2", 15));
+  EXPECT_EQ(ShownMessage(), Padded("Mailer on line 2", 56));
+  EXPECT_EQ(ReadBytes("SEMA.DAT"), Table(2));
+
+  // Nothing is pending any more: Escape leaves without asking.
+  SetUp();
+  WriteBytes("SEMA.DAT", Table(2));
+  RunToEnd(kPageUp + kInsert + kDown + kDown + kEnter + "unsaved" + kEnter + kDelete + kEscape);
+  EXPECT_EQ(ReadBytes("SEMA.DAT"), Table(2));
+}
+
+TEST_F(SemaphoreEditorTest, MissingTableEndsWithRuntimeError2) {
+  int code = RunUntilEnd("", SemaphoreEditor);
+  EXPECT_EQ(code, 2);
+  EXPECT_TRUE(platform::EndingWithRunError());
+  EXPECT_FALSE(Exists("SEMA.DAT"));
+}
+
+TEST_F(SemaphoreEditorTest, PartialRecordEndsWithRuntimeError100) {
+  WriteBytes("SEMA.DAT", Table(2) + std::string(20, 'x'));
+  EXPECT_EQ(RunUntilEnd("", SemaphoreEditor), 100);
+  EXPECT_TRUE(platform::EndingWithRunError());
+}
+
+}  // namespace
+}  // namespace config_editor

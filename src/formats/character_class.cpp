@@ -1,0 +1,30 @@
+// The class colours of characters (code page 437 bytes).
+#include "formats/character_class.h"
+
+namespace formats {
+
+uint8_t CharacterClassColour(uint8_t c) {
+  if (c < 32) return 11;              // control characters
+  if (c == 32) return 15;             // blank
+  if (c >= '0' && c <= '9') return 11;
+  if (c >= 'A' && c <= 'Z') return 7;
+  if (c >= 'a' && c <= 'z') return 15;
+  if (c >= 123) return 11;            // above "z": box drawing, accents
+  return 9;                           // 33-47, 58-64, 91-96
+}
+
+}  // namespace formats
+
+namespace formats {
+
+std::vector<ClassColourRun> SplitByClassColour(std::string_view text) {
+  std::vector<ClassColourRun> runs;
+  for (char ch : text) {
+    uint8_t colour = CharacterClassColour(static_cast<uint8_t>(ch));
+    if (runs.empty() || runs.back().colour != colour) runs.push_back({colour, {}});
+    runs.back().text += ch;
+  }
+  return runs;
+}
+
+}  // namespace formats

@@ -1,0 +1,209 @@
+// The SEMA.DAT record and the operations on the table: count, read, append,
+// and replace or remove through SEMA.TMP and one rename over the table.
+#include "formats/semaphore_table.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+
+#include "platform/byte_fields.h"
+#include "platform/dos_error.h"
+#include "platform/dos_path.h"
+
+namespace formats {
+namespace {
+
+constexpr size_t kLineOffset = 0;
+constexpr size_t kNameOffset = 4;
+constexpr size_t kMessageOffset = 85;
+
+// The table opened in the given mode and its length in records; a partial
+// record at the end is reported through *partial.
+struct OpenTable {
+  platform::DosFile file;
+  int64_t fullRecords = 0;
+  bool partial = false;
+};
+
+int OpenTableFile(std::string_view tableName, int mode, OpenTable* table) {
+  int rc = platform::DosOpen(tableName, mode, &table->file);
+  if (rc != 0) return rc;
+  int64_t size = 0;
+  rc = platform::DosFileSize(table->file, &size);
+  if (rc != 0) {
+    platform::DosClose(table->file);
+    return rc;
+  }
+  table->fullRecords = size / static_cast<int64_t>(kSemaphoreRecordSize);
+  table->partial = size % static_cast<int64_t>(kSemaphoreRecordSize) != 0;
+  return 0;
+}
+
+// Closes the table; the first error of the operation wins over the close's.
+int CloseTable(OpenTable& table, int rc) {
+  int closeRc = platform::DosClose(table.file);
+  return rc != 0 ? rc : closeRc;
+}
+
+int ReadRecordAt(OpenTable& table, int64_t index, SemaphoreRecord* record) {
+  int rc = platform::DosSeek(table.file, index * static_cast<int64_t>(kSemaphoreRecordSize));
+  if (rc != 0) return rc;
+  SemaphoreRecord read;
+  rc = platform::DosRead(table.file, read.bytes.data(), read.bytes.size());
+  if (rc == 0) *record = read;
+  return rc;
+}
+
+// Reads every whole record (the partial one is left out) in file order.
+int ReadAllRecords(OpenTable& table, std::string* contents) {
+  contents->assign(static_cast<size_t>(table.fullRecords) * kSemaphoreRecordSize, '\0');
+  if (contents->empty()) return 0;
+  int rc = platform::DosSeek(table.file, 0);
+  if (rc != 0) return rc;
+  return platform::DosRead(table.file, contents->data(), contents->size());
+}
+
+// Renames the temporary file over the table in one step (a DOS rename would
+// refuse an existing target). A table that is a symbolic link keeps being
+// one: the file it points to is replaced. The table keeps its permissions.
+int RenameOverTable(std::string_view tempName, std::string_view tableName) {
+  std::string source, target;
+  int rc = platform::ResolveDosPath(tempName, &source);
+  if (rc != 0) return rc;
+  rc = platform::ResolveForCreate(tableName, &target);
+  if (rc != 0) return rc;
+  struct stat st {};
+  if (stat(target.c_str(), &st) == 0) {
+    char real[PATH_MAX];
+    if (realpath(target.c_str(), real) != nullptr) target = real;
+    chmod(source.c_str(), st.st_mode & 07777);
+  }
+  if (rename(source.c_str(), target.c_str()) != 0) return platform::DosErrorFromErrno(errno, true);
+  return 0;
+}
+
+// Writes the new table to the temporary file and renames it over the table.
+int ReplaceTable(std::string_view tableName, std::string_view tempName, std::string_view contents) {
+  platform::DosFile temp;
+  int rc = platform::DosCreate(tempName, &temp);
+  if (rc != 0) return rc;
+  if (!contents.empty()) rc = platform::DosWrite(temp, contents.data(), contents.size());
+  int closeRc = platform::DosClose(temp);
+  if (rc == 0) rc = closeRc;
+  if (rc == 0) rc = RenameOverTable(tempName, tableName);
+  if (rc != 0) platform::DosDelete(tempName);
+  return rc;
+}
+
+// Reads the table for a replace or remove of record n and hands back the
+// records before it and behind it.
+int SplitTableAround(std::string_view tableName, int n, std::string* before, std::string* behind) {
+  OpenTable table;
+  int rc = OpenTableFile(tableName, platform::kOpenReadWrite, &table);
+  if (rc != 0) return rc;
+  // Record n must be there, and copying the rest must not run into a partial record.
+  if (n < 1 || n > table.fullRecords || table.partial) return CloseTable(table, platform::kDosReadPastEnd);
+  std::string all;
+  rc = ReadAllRecords(table, &all);
+  rc = CloseTable(table, rc);
+  if (rc != 0) return rc;
+  size_t cut = static_cast<size_t>(n - 1) * kSemaphoreRecordSize;
+  *before = all.substr(0, cut);
+  *behind = all.substr(cut + kSemaphoreRecordSize);
+  return 0;
+}
+
+}  // namespace
+
+std::string SemaphoreLine(const SemaphoreRecord& record) {
+  return platform::GetPascalString(record.bytes.data(), kLineOffset, kSemaphoreLineMax);
+}
+std::string SemaphoreName(const SemaphoreRecord& record) {
+  return platform::GetPascalString(record.bytes.data(), kNameOffset, kSemaphoreNameMax);
+}
+std::string SemaphoreMessage(const SemaphoreRecord& record) {
+  return platform::GetPascalString(record.bytes.data(), kMessageOffset, kSemaphoreMessageMax);
+}
+void SetSemaphoreLine(SemaphoreRecord& record, std::string_view line) {
+  platform::PutPascalString(record.bytes.data(), kLineOffset, kSemaphoreLineMax, line);
+}
+void SetSemaphoreName(SemaphoreRecord& record, std::string_view name) {
+  platform::PutPascalString(record.bytes.data(), kNameOffset, kSemaphoreNameMax, name);
+}
+void SetSemaphoreMessage(SemaphoreRecord& record, std::string_view message) {
+  platform::PutPascalString(record.bytes.data(), kMessageOffset, kSemaphoreMessageMax, message);
+}
+
+int CountSemaphoreRecords(std::string_view tableName, int* count) {
+  OpenTable table;
+  int rc = OpenTableFile(tableName, platform::kOpenReadWrite, &table);
+  if (rc != 0) return rc;
+  if (table.partial) return CloseTable(table, platform::kDosReadPastEnd);
+  *count = static_cast<int>(table.fullRecords);
+  return CloseTable(table, 0);
+}
+
+int ReadSemaphoreRecord(std::string_view tableName, int n, SemaphoreRecord* record,
+                        bool* endOfFile) {
+  *endOfFile = false;
+  OpenTable table;
+  int rc = OpenTableFile(tableName, platform::kOpenReadWrite, &table);
+  if (rc != 0) return rc;
+  if (n >= 1 && n <= table.fullRecords) return CloseTable(table, ReadRecordAt(table, n - 1, record));
+  // Reading on from the start would run into the partial record first.
+  if (table.partial) return CloseTable(table, platform::kDosReadPastEnd);
+  *endOfFile = true;
+  if (table.fullRecords > 0) rc = ReadRecordAt(table, table.fullRecords - 1, record);
+  return CloseTable(table, rc);
+}
+
+int AppendSemaphoreRecord(std::string_view tableName, const SemaphoreRecord& record) {
+  OpenTable table;
+  int rc = OpenTableFile(tableName, platform::kOpenReadWrite, &table);
+  if (rc != 0) return rc;
+  if (table.partial) return CloseTable(table, platform::kDosReadPastEnd);
+  rc = platform::DosSeek(table.file, table.fullRecords * static_cast<int64_t>(kSemaphoreRecordSize));
+  if (rc == 0) rc = platform::DosWrite(table.file, record.bytes.data(), record.bytes.size());
+  return CloseTable(table, rc);
+}
+
+int ReplaceSemaphoreRecord(std::string_view tableName, std::string_view tempName, int n,
+                           const SemaphoreRecord& record) {
+  std::string before, behind;
+  int rc = SplitTableAround(tableName, n, &before, &behind);
+  if (rc != 0) return rc;
+  std::string contents = before;
+  contents.append(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size());
+  contents += behind;
+  return ReplaceTable(tableName, tempName, contents);
+}
+
+int RemoveSemaphoreRecord(std::string_view tableName, std::string_view tempName, int n) {
+  std::string before, behind;
+  int rc = SplitTableAround(tableName, n, &before, &behind);
+  if (rc != 0) return rc;
+  return ReplaceTable(tableName, tempName, before + behind);
+}
+
+int ReadSemaphoreTable(std::string_view tableName, std::vector<SemaphoreRecord>* records) {
+  records->clear();
+  OpenTable table;
+  int rc = OpenTableFile(tableName, platform::kOpenReadOnly, &table);
+  if (rc != 0) return rc;
+  std::string all;
+  rc = ReadAllRecords(table, &all);
+  if (rc == 0) {
+    for (size_t at = 0; at < all.size(); at += kSemaphoreRecordSize) {
+      SemaphoreRecord record;
+      for (size_t i = 0; i < kSemaphoreRecordSize; ++i) record.bytes[i] = static_cast<uint8_t>(all[at + i]);
+      records->push_back(record);
+    }
+    if (table.partial) rc = platform::kDosReadPastEnd;
+  }
+  return CloseTable(table, rc);
+}
+
+}  // namespace formats

@@ -1,0 +1,66 @@
+// SEMA.DAT: the semaphore table, a headerless sequence of 161-byte records
+// that tells the door which text to show for a line while a semaphore file
+// exists. The editor changes the table through these operations; the door
+// reads it. Every operation opens and closes what it needs and returns 0 or
+// a DOS error code, so that each program decides how a failure ends it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos_file.h"
+
+namespace formats {
+
+constexpr size_t kSemaphoreRecordSize = 161;
+
+// Layout (offset, bytes): 0 4 line (up to 3 characters), 4 81 semaphore (up
+// to 80), 85 76 message (up to 75). Bytes behind each text are carried through.
+struct SemaphoreRecord {
+  std::array<uint8_t, kSemaphoreRecordSize> bytes{};
+};
+
+constexpr size_t kSemaphoreLineMax = 3;
+constexpr size_t kSemaphoreNameMax = 80;
+constexpr size_t kSemaphoreMessageMax = 75;
+
+std::string SemaphoreLine(const SemaphoreRecord& record);
+std::string SemaphoreName(const SemaphoreRecord& record);
+std::string SemaphoreMessage(const SemaphoreRecord& record);
+void SetSemaphoreLine(SemaphoreRecord& record, std::string_view line);
+void SetSemaphoreName(SemaphoreRecord& record, std::string_view name);
+void SetSemaphoreMessage(SemaphoreRecord& record, std::string_view message);
+
+// The editor's operations open the table for reading and writing, so that a
+// write-protected table fails at once (5). A length that is not a multiple
+// of 161 ends in a partial record, which fails with 100 when it is reached.
+
+// The number of records.
+int CountSemaphoreRecords(std::string_view tableName, int* count);
+
+// Record n (from 1). When the table ends before it, *endOfFile is set, the
+// result is 0 and *record holds the last record there is (untouched when the
+// table is empty).
+int ReadSemaphoreRecord(std::string_view tableName, int n, SemaphoreRecord* record,
+                        bool* endOfFile);
+
+// Writes the record behind the last one.
+int AppendSemaphoreRecord(std::string_view tableName, const SemaphoreRecord& record);
+
+// Replace and remove write the new table to tempName (SEMA.TMP beside it) and
+// rename it over the table in one step: a reader never finds the table
+// missing, and after a failure the old table is intact (a leftover
+// temporary file is removed). Record n must exist (100 otherwise).
+int ReplaceSemaphoreRecord(std::string_view tableName, std::string_view tempName, int n,
+                           const SemaphoreRecord& record);
+int RemoveSemaphoreRecord(std::string_view tableName, std::string_view tempName, int n);
+
+// The whole table in file order, opened read-only (deny none), as the door
+// reads it while other lines may be changing it.
+int ReadSemaphoreTable(std::string_view tableName, std::vector<SemaphoreRecord>* records);
+
+}  // namespace formats

@@ -1,0 +1,253 @@
+// SEMA.DAT: the record layout and the table operations, checked against the
+// bytes of the file, and the table never missing while it is replaced.
+#include "formats/semaphore_table.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "support/temp_dir.h"
+
+namespace formats {
+namespace {
+
+using test_support::TempDir;
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A record whose every byte tells its number, with the fields set over it,
+// so that a record moved, cut or rebuilt shows in the file.
+std::string RecordBytes(int number, const std::string& line = "1") {
+  SemaphoreRecord record;
+  for (size_t i = 0; i < kSemaphoreRecordSize; ++i) record.bytes[i] = static_cast<uint8_t>(0xA0 + number);
+  SetSemaphoreLine(record, line);
+  SetSemaphoreName(record, "C:\\FD\\BUSY" + std::to_string(number) + ".~");
+  SetSemaphoreMessage(record, "Mailer busy " + std::to_string(number));
+  return std::string(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size());
+}
+
+std::string Table(std::initializer_list<int> numbers) {
+  std::string bytes;
+  for (int n : numbers) bytes += RecordBytes(n);
+  return bytes;
+}
+
+SemaphoreRecord FromBytes(const std::string& bytes) {
+  SemaphoreRecord record;
+  for (size_t i = 0; i < kSemaphoreRecordSize; ++i) record.bytes[i] = static_cast<uint8_t>(bytes[i]);
+  return record;
+}
+
+TEST(SemaphoreRecordTest, FieldsAtTheirOffsets) {
+  SemaphoreRecord record;
+  SetSemaphoreLine(record, "ALL");
+  SetSemaphoreName(record, "BUSY.~");
+  SetSemaphoreMessage(record, "in a mail session");
+  EXPECT_EQ(record.bytes[0], 3);
+  EXPECT_EQ(record.bytes[1], 'A');
+  EXPECT_EQ(record.bytes[4], 6);
+  EXPECT_EQ(record.bytes[5], 'B');
+  EXPECT_EQ(record.bytes[85], 17);
+  EXPECT_EQ(record.bytes[86], 'i');
+  SetSemaphoreLine(record, "12345");
+  EXPECT_EQ(SemaphoreLine(record), "123");
+  EXPECT_EQ(record.bytes[4], 6);
+  SetSemaphoreMessage(record, std::string(90, 'm'));
+  EXPECT_EQ(SemaphoreMessage(record).size(), 75u);
+  EXPECT_EQ(SemaphoreName(record), "BUSY.~");
+}
+
+TEST(SemaphoreTableTest, CountAndReadWholeRecords) {
+  TempDir dir;
+  WriteBytes(dir.File("SEMA.DAT"), Table({1, 2}));
+  ASSERT_EQ(ReadBytes(dir.File("SEMA.DAT")).size(), 322u);
+  int count = -1;
+  ASSERT_EQ(CountSemaphoreRecords(dir.File("SEMA.DAT"), &count), 0);
+  EXPECT_EQ(count, 2);
+  SemaphoreRecord record;
+  bool endOfFile = true;
+  ASSERT_EQ(ReadSemaphoreRecord(dir.File("SEMA.DAT"), 2, &record, &endOfFile), 0);
+  EXPECT_FALSE(endOfFile);
+  EXPECT_EQ(record.bytes, FromBytes(RecordBytes(2)).bytes);
+}
+
+TEST(SemaphoreTableTest, ReadingPastTheEndKeepsTheLastRecord) {
+  TempDir dir;
+  WriteBytes(dir.File("SEMA.DAT"), Table({1, 2}));
+  SemaphoreRecord record = FromBytes(RecordBytes(9));
+  bool endOfFile = false;
+  ASSERT_EQ(ReadSemaphoreRecord(dir.File("SEMA.DAT"), 3, &record, &endOfFile), 0);
+  EXPECT_TRUE(endOfFile);
+  EXPECT_EQ(record.bytes, FromBytes(RecordBytes(2)).bytes);
+
+  WriteBytes(dir.File("SEMA.DAT"), "");
+  record = FromBytes(RecordBytes(9));
+  ASSERT_EQ(ReadSemaphoreRecord(dir.File("SEMA.DAT"), 1, &record, &endOfFile), 0);
+  EXPECT_TRUE(endOfFile);
+  EXPECT_EQ(record.bytes, FromBytes(RecordBytes(9)).bytes);
+  int count = -1;
+  ASSERT_EQ(CountSemaphoreRecords(dir.File("SEMA.DAT"), &count), 0);
+  EXPECT_EQ(count, 0);
+}
+
+TEST(SemaphoreTableTest, PartialRecordFailsWhenReached) {
+  TempDir dir;
+  WriteBytes(dir.File("SEMA.DAT"), Table({1, 2}) + RecordBytes(3).substr(0, 100));
+  int count = -1;
+  EXPECT_EQ(CountSemaphoreRecords(dir.File("SEMA.DAT"), &count), 100);
+  SemaphoreRecord record;
+  bool endOfFile = false;
+  EXPECT_EQ(ReadSemaphoreRecord(dir.File("SEMA.DAT"), 2, &record, &endOfFile), 0);
+  EXPECT_EQ(ReadSemaphoreRecord(dir.File("SEMA.DAT"), 3, &record, &endOfFile), 100);
+  EXPECT_EQ(ReadSemaphoreRecord(dir.File("SEMA.DAT"), 4, &record, &endOfFile), 100);
+  std::vector<SemaphoreRecord> all;
+  EXPECT_EQ(ReadSemaphoreTable(dir.File("SEMA.DAT"), &all), 100);
+  std::string before = ReadBytes(dir.File("SEMA.DAT"));
+  EXPECT_EQ(AppendSemaphoreRecord(dir.File("SEMA.DAT"), FromBytes(RecordBytes(4))), 100);
+  EXPECT_EQ(ReplaceSemaphoreRecord(dir.File("SEMA.DAT"), dir.File("SEMA.TMP"), 1, FromBytes(RecordBytes(4))), 100);
+  EXPECT_EQ(RemoveSemaphoreRecord(dir.File("SEMA.DAT"), dir.File("SEMA.TMP"), 1), 100);
+  EXPECT_EQ(ReadBytes(dir.File("SEMA.DAT")), before);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("SEMA.TMP")));
+}
+
+TEST(SemaphoreTableTest, MissingTableGivesError2) {
+  TempDir dir;
+  int count = 0;
+  EXPECT_EQ(CountSemaphoreRecords(dir.File("SEMA.DAT"), &count), 2);
+  EXPECT_EQ(AppendSemaphoreRecord(dir.File("SEMA.DAT"), SemaphoreRecord{}), 2);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("SEMA.DAT")));
+  EXPECT_EQ(RemoveSemaphoreRecord(dir.File("SEMA.DAT"), dir.File("SEMA.TMP"), 1), 2);
+}
+
+TEST(SemaphoreTableTest, WriteProtectedTableGivesError5) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write every file";
+  TempDir dir;
+  WriteBytes(dir.File("SEMA.DAT"), Table({1}));
+  chmod(dir.File("SEMA.DAT").c_str(), 0444);
+  int count = 0;
+  EXPECT_EQ(CountSemaphoreRecords(dir.File("SEMA.DAT"), &count), 5);
+  std::vector<SemaphoreRecord> all;
+  EXPECT_EQ(ReadSemaphoreTable(dir.File("SEMA.DAT"), &all), 0);  // the door only reads
+  EXPECT_EQ(all.size(), 1u);
+}
+
+TEST(SemaphoreTableTest, AppendWritesBehindTheLastRecord) {
+  TempDir dir;
+  WriteBytes(dir.File("SEMA.DAT"), Table({1, 2}));
+  ASSERT_EQ(AppendSemaphoreRecord(dir.File("SEMA.DAT"), FromBytes(RecordBytes(3))), 0);
+  EXPECT_EQ(ReadBytes(dir.File("SEMA.DAT")), Table({1, 2, 3}));
+}
+
+TEST(SemaphoreTableTest, ReplaceRecordTwoOfThree) {
+  TempDir dir;
+  WriteBytes(dir.File("SEMA.DAT"), Table({1, 2, 3}));
+  ASSERT_EQ(ReplaceSemaphoreRecord(dir.File("SEMA.DAT"), dir.File("SEMA.TMP"), 2, FromBytes(RecordBytes(7))), 0);
+  EXPECT_EQ(ReadBytes(dir.File("SEMA.DAT")), Table({1, 7, 3}));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("SEMA.TMP")));
+}
+
+TEST(SemaphoreTableTest, RemoveRecordTwoOfThree) {
+  TempDir dir;
+  WriteBytes(dir.File("SEMA.DAT"), Table({1, 2, 3}));
+  ASSERT_EQ(RemoveSemaphoreRecord(dir.File("SEMA.DAT"), dir.File("SEMA.TMP"), 2), 0);
+  EXPECT_EQ(ReadBytes(dir.File("SEMA.DAT")), Table({1, 3}));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("SEMA.TMP")));
+}
+
+TEST(SemaphoreTableTest, RemoveFirstAndLastRecords) {
+  TempDir dir;
+  WriteBytes(dir.File("SEMA.DAT"), Table({1, 2, 3}));
+  ASSERT_EQ(RemoveSemaphoreRecord(dir.File("SEMA.DAT"), dir.File("SEMA.TMP"), 3), 0);
+  EXPECT_EQ(ReadBytes(dir.File("SEMA.DAT")), Table({1, 2}));
+  ASSERT_EQ(RemoveSemaphoreRecord(dir.File("SEMA.DAT"), dir.File("SEMA.TMP"), 1), 0);
+  EXPECT_EQ(ReadBytes(dir.File("SEMA.DAT")), Table({2}));
+}
+
+TEST(SemaphoreTableTest, RemovingTheOnlyRecordLeavesAnEmptyTable) {
+  TempDir dir;
+  WriteBytes(dir.File("SEMA.DAT"), Table({1}));
+  ASSERT_EQ(RemoveSemaphoreRecord(dir.File("SEMA.DAT"), dir.File("SEMA.TMP"), 1), 0);
+  ASSERT_TRUE(std::filesystem::exists(dir.File("SEMA.DAT")));
+  EXPECT_EQ(std::filesystem::file_size(dir.File("SEMA.DAT")), 0u);
+}
+
+TEST(SemaphoreTableTest, RecordThatIsNotThereIsNotReplaced) {
+  TempDir dir;
+  WriteBytes(dir.File("SEMA.DAT"), Table({1, 2}));
+  EXPECT_EQ(ReplaceSemaphoreRecord(dir.File("SEMA.DAT"), dir.File("SEMA.TMP"), 3, FromBytes(RecordBytes(7))), 100);
+  EXPECT_EQ(RemoveSemaphoreRecord(dir.File("SEMA.DAT"), dir.File("SEMA.TMP"), 0), 100);
+  EXPECT_EQ(ReadBytes(dir.File("SEMA.DAT")), Table({1, 2}));
+}
+
+TEST(SemaphoreTableTest, LeftoverTemporaryFileIsOverwritten) {
+  TempDir dir;
+  WriteBytes(dir.File("SEMA.DAT"), Table({1, 2}));
+  WriteBytes(dir.File("SEMA.TMP"), std::string(1000, 'x'));
+  ASSERT_EQ(ReplaceSemaphoreRecord(dir.File("SEMA.DAT"), dir.File("SEMA.TMP"), 1, FromBytes(RecordBytes(5))), 0);
+  EXPECT_EQ(ReadBytes(dir.File("SEMA.DAT")), Table({5, 2}));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("SEMA.TMP")));
+}
+
+TEST(SemaphoreTableTest, DoorReadsTheWholeTableInOrder) {
+  TempDir dir;
+  WriteBytes(dir.File("SEMA.DAT"), Table({4, 5, 6}));
+  std::vector<SemaphoreRecord> all;
+  ASSERT_EQ(ReadSemaphoreTable(dir.File("SEMA.DAT"), &all), 0);
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(SemaphoreMessage(all[0]), "Mailer busy 4");
+  EXPECT_EQ(SemaphoreMessage(all[2]), "Mailer busy 6");
+  EXPECT_EQ(all[1].bytes, FromBytes(RecordBytes(5)).bytes);
+}
+
+TEST(SemaphoreTableTest, ReaderNeverFindsTheTableMissingOrHalfWritten) {
+  TempDir dir;
+  const std::string table = dir.File("SEMA.DAT");
+  WriteBytes(table, Table({1, 2, 3}));
+  std::atomic<bool> done{false};
+  std::atomic<int> opens{0}, missing{0}, wrongSize{0};
+  std::thread reader([&] {
+    while (!done.load()) {
+      int fd = ::open(table.c_str(), O_RDONLY);
+      if (fd < 0) {
+        ++missing;
+        continue;
+      }
+      struct stat st {};
+      fstat(fd, &st);
+      if (st.st_size != 3 * static_cast<off_t>(kSemaphoreRecordSize)) ++wrongSize;
+      ::close(fd);
+      ++opens;
+    }
+  });
+  int failures = 0;
+  for (int i = 0; i < 300 && failures == 0; ++i) {
+    if (ReplaceSemaphoreRecord(table, dir.File("SEMA.TMP"), 1 + i % 3, FromBytes(RecordBytes(10 + i % 50))) != 0) ++failures;
+  }
+  // Keep replacing until the reader has looked a fair number of times.
+  while (opens.load() < 200 && failures == 0) {
+    if (ReplaceSemaphoreRecord(table, dir.File("SEMA.TMP"), 2, FromBytes(RecordBytes(9))) != 0) ++failures;
+  }
+  done = true;
+  reader.join();
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(missing.load(), 0);
+  EXPECT_EQ(wrongSize.load(), 0);
+}
+
+}  // namespace
+}  // namespace formats

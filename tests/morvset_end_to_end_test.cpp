@@ -1,0 +1,441 @@
+// End to end: the built morvset in a directory of its own with MORV.CFG and
+// SEMA.DAT, run on a private tmux server whose 80 x 25 pane is the sysop's
+// terminal. A session goes through the main menu with one edit in each
+// screen and EXIT & SAVE; the files afterwards and the frames, menus and
+// colours on the screen are checked.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/child_process.h"
+#include "support/temp_dir.h"
+
+namespace morvset_e2e {
+namespace {
+
+constexpr int kScreenTimeoutMs = 10000;
+constexpr int kCommandTimeoutMs = 60000;
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A length-prefixed text in a record.
+void PutText(std::string& record, size_t offset, const std::string& text) {
+  record[offset] = static_cast<char>(text.size());
+  record.replace(offset + 1, text.size(), text);
+}
+
+// MORV.CFG with the editor's defaults and a filler in the reserved bytes,
+// which the editor must carry through.
+std::string ConfigFile() {
+  std::string record(2598, '\0');
+  PutText(record, 0, "Frontdoor is waiting for Caller/Mail Session");
+  PutText(record, 256, "LOCAL");
+  PutText(record, 266, "browsing (in Menu)");
+  PutText(record, 522, "Up/Download");
+  PutText(record, 778, "Reading/Writing Mail");
+  PutText(record, 1034, "Door");
+  PutText(record, 1290, "Chatting with Sysop");
+  PutText(record, 1546, "Realtimeconference");
+  PutText(record, 1802, "New User Logon");
+  PutText(record, 2058, "Questionaire");
+  PutText(record, 2314, "[PRESS ENTER TO GO ON]");
+  for (size_t i = 2570; i < 2590; ++i) record[i] = static_cast<char>(0x50 + i % 16);
+  record[2590] = 7;
+  record[2592] = 1;
+  record[2593] = 1;
+  for (size_t i = 2594; i < 2598; ++i) record[i] = static_cast<char>(0xE0 + i % 16);
+  return record;
+}
+
+std::string SemaphoreRecord(const std::string& line, const std::string& name, const std::string& message) {
+  std::string record(161, '\x5A');
+  PutText(record, 0, line);
+  PutText(record, 4, name);
+  PutText(record, 85, message);
+  return record;
+}
+
+// One cell of the pane: its character (UTF-8) and its PC colours.
+struct Cell {
+  std::string glyph = " ";
+  int foreground = 7;
+  int background = 0;
+};
+using Screen = std::vector<std::vector<Cell>>;  // [row - 1][column - 1]
+
+// The PC colour of an ANSI colour index (ANSI: red before blue; PC: blue first).
+int PcColour(int ansi) {
+  static const int kPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  return kPc[ansi & 7] + (ansi >= 8 ? 8 : 0);
+}
+
+// Reads capture-pane -e output: text with SGR sequences.
+Screen ParseScreen(const std::string& captured) {
+  Screen screen(25, std::vector<Cell>(80));
+  int row = 0;
+  int column = 0;
+  int foreground = 7;
+  int background = 0;
+  for (size_t i = 0; i < captured.size() && row < 25;) {
+    unsigned char c = static_cast<unsigned char>(captured[i]);
+    if (c == '\n') {
+      ++row;
+      column = 0;
+      ++i;
+    } else if (c == 0x1B && i + 1 < captured.size() && captured[i + 1] == '[') {
+      size_t end = captured.find_first_of("ABCDEFGHJKSTfmhl", i + 2);
+      if (end == std::string::npos) break;
+      if (captured[end] == 'm') {
+        std::vector<int> codes;
+        std::string parameters = captured.substr(i + 2, end - i - 2);
+        size_t start = 0;
+        while (start <= parameters.size()) {
+          size_t semicolon = parameters.find(';', start);
+          if (semicolon == std::string::npos) semicolon = parameters.size();
+          std::string number = parameters.substr(start, semicolon - start);
+          codes.push_back(number.empty() ? 0 : std::stoi(number));
+          start = semicolon + 1;
+        }
+        for (size_t k = 0; k < codes.size(); ++k) {
+          int code = codes[k];
+          if (code == 0) {
+            foreground = 7;
+            background = 0;
+          } else if (code >= 30 && code <= 37) {
+            foreground = PcColour(code - 30);
+          } else if (code >= 90 && code <= 97) {
+            foreground = PcColour(code - 90 + 8);
+          } else if (code >= 40 && code <= 47) {
+            background = PcColour(code - 40);
+          } else if (code >= 100 && code <= 107) {
+            background = PcColour(code - 100 + 8);
+          } else if (code == 39) {
+            foreground = 7;
+          } else if (code == 49) {
+            background = 0;
+          } else if ((code == 38 || code == 48) && k + 2 < codes.size() && codes[k + 1] == 5) {
+            int colour = codes[k + 2] < 16 ? PcColour(codes[k + 2]) : 7;
+            (code == 38 ? foreground : background) = colour;
+            k += 2;
+          }
+        }
+      }
+      i = end + 1;
+    } else {
+      size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+      if (column < 80) screen[static_cast<size_t>(row)][static_cast<size_t>(column)] =
+          Cell{captured.substr(i, length), foreground, background};
+      ++column;
+      i += length;
+    }
+  }
+  return screen;
+}
+
+// The characters of a row from a column on, as UTF-8.
+std::string Text(const Screen& screen, int column, int row, int length) {
+  std::string text;
+  for (int c = column; c < column + length && c <= 80; ++c) {
+    text += screen[static_cast<size_t>(row - 1)][static_cast<size_t>(c - 1)].glyph;
+  }
+  return text;
+}
+
+const Cell& At(const Screen& screen, int column, int row) {
+  return screen[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)];
+}
+
+std::string Repeat(const std::string& glyph, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += glyph;
+  return text;
+}
+
+std::string FindTmux() {
+  for (const char* path : {"/usr/bin/tmux", "/usr/local/bin/tmux", "/bin/tmux"}) {
+    if (access(path, X_OK) == 0) return path;
+  }
+  return {};
+}
+
+// morvset in one pane of a private tmux server; the pane stays after the
+// program ends, so that its last screen and exit status can be read. The
+// server is killed at the end of the test.
+class MorvsetPane {
+ public:
+  MorvsetPane()
+      : socket_("morvset-e2e-" + std::to_string(getpid()) + "-" + std::to_string(Counter()++)),
+        tmux_(FindTmux()) {
+    WriteBytes(config_.File("tmux.conf"), "set -g status off\n");
+  }
+  ~MorvsetPane() {
+    if (started_) Tmux({"kill-server"});
+  }
+
+  bool Available() const { return !tmux_.empty(); }
+
+  bool Start(const std::string& program, const std::string& directory) {
+    started_ = true;
+    // The program runs as a child of the pane's shell, which then shows its
+    // exit status behind the program's last output and keeps the pane (a
+    // dead pane would scroll its screen for tmux's own notice).
+    return Tmux({"-f", config_.File("tmux.conf"), "new-session", "-d", "-s", "editor", "-x", "80", "-y",
+                 "25", "-c", directory,
+                 "env LANG=C.UTF-8 '" + program + "'; echo \"[morvset ended: $?]\"; exec sleep 100000"}) == 0;
+  }
+
+  // Named keys (Enter, Escape, Down, BSpace, PPage ...) or, literal, text.
+  bool Keys(const std::vector<std::string>& keys) {
+    std::vector<std::string> arguments = {"send-keys", "-t", "editor"};
+    arguments.insert(arguments.end(), keys.begin(), keys.end());
+    return Tmux(arguments) == 0;
+  }
+  bool Type(const std::string& text) { return Tmux({"send-keys", "-t", "editor", "-l", text}) == 0; }
+
+  Screen Capture() {
+    std::string output;
+    Tmux({"capture-pane", "-p", "-e", "-N", "-t", "editor"}, &output);
+    return ParseScreen(output);
+  }
+
+  // Polls the pane until the predicate holds; the last screen seen.
+  bool WaitFor(const std::function<bool(const Screen&)>& done, Screen* seen) {
+    for (int waited = 0; waited <= kScreenTimeoutMs; waited += 20) {
+      *seen = Capture();
+      if (done(*seen)) return true;
+      usleep(20 * 1000);
+    }
+    return false;
+  }
+
+  // The exit status once the program has ended, or -1.
+  int WaitForExit() {
+    const std::string marker = "[morvset ended: ";
+    for (int waited = 0; waited <= kScreenTimeoutMs; waited += 20) {
+      std::string output;
+      Tmux({"capture-pane", "-p", "-t", "editor"}, &output);
+      size_t at = output.find(marker);
+      if (at != std::string::npos && output.find(']', at) != std::string::npos) {
+        return std::stoi(output.substr(at + marker.size()));
+      }
+      usleep(20 * 1000);
+    }
+    return -1;
+  }
+
+ private:
+  static int& Counter() {
+    static int counter = 0;
+    return counter;
+  }
+
+  int Tmux(const std::vector<std::string>& arguments, std::string* output = nullptr) {
+    test_support::ChildOptions options;
+    options.program = tmux_;
+    options.arguments = {"-L", socket_};
+    options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
+    options.environment = {{"LANG", "C.UTF-8"}, {"TERM", "xterm"}};
+    options.stdoutMode = test_support::StreamMode::kPipe;
+    test_support::ChildProcess child;
+    if (!test_support::StartChild(options, &child)) return -1;
+    std::string text = test_support::ReadToEnd(child.stdoutFd, kCommandTimeoutMs);
+    int code = test_support::WaitChild(child, kCommandTimeoutMs);
+    test_support::CloseChildStreams(child);
+    if (output != nullptr) *output = text;
+    return code;
+  }
+
+  test_support::TempDir config_;
+  std::string socket_;
+  std::string tmux_;
+  bool started_ = false;
+};
+
+// One thing the screen must show: a text at a place, or colours of a cell
+// (-1: any).
+struct Check {
+  int column;
+  int row;
+  std::string text;
+  int foreground = -1;
+  int background = -1;
+};
+
+Check TextAt(int column, int row, const std::string& text) { return {column, row, text}; }
+Check ColoursAt(int column, int row, int foreground, int background = -1) {
+  return {column, row, "", foreground, background};
+}
+
+std::string Failed(const Screen& screen, const Check& check) {
+  if (!check.text.empty()) {
+    int length = 0;
+    for (unsigned char c : check.text) length += (c & 0xC0) != 0x80;
+    std::string shown = Text(screen, check.column, check.row, length);
+    if (shown != check.text) {
+      return "row " + std::to_string(check.row) + " column " + std::to_string(check.column) + ": \"" + shown +
+             "\" instead of \"" + check.text + "\"";
+    }
+  }
+  const Cell& cell = At(screen, check.column, check.row);
+  if ((check.foreground >= 0 && cell.foreground != check.foreground) ||
+      (check.background >= 0 && cell.background != check.background)) {
+    return "row " + std::to_string(check.row) + " column " + std::to_string(check.column) + ": colours " +
+           std::to_string(cell.foreground) + " on " + std::to_string(cell.background) + " instead of " +
+           std::to_string(check.foreground) + " on " + std::to_string(check.background);
+  }
+  return {};
+}
+
+// Polls the pane until every check holds at once (the terminal may be seen
+// in the middle of an update); reports the checks that never held.
+::testing::AssertionResult ShowsAll(MorvsetPane& pane, const std::vector<Check>& checks) {
+  Screen screen;
+  bool done = pane.WaitFor(
+      [&](const Screen& s) {
+        for (const Check& check : checks) {
+          if (!Failed(s, check).empty()) return false;
+        }
+        return true;
+      },
+      &screen);
+  if (done) return ::testing::AssertionSuccess();
+  ::testing::AssertionResult failure = ::testing::AssertionFailure();
+  for (const Check& check : checks) {
+    std::string reason = Failed(screen, check);
+    if (!reason.empty()) failure << reason << "\n";
+  }
+  return failure;
+}
+
+std::vector<Check> MainMenuChecks() {
+  return {
+      TextAt(1, 1, " MORVANDEL V1.00"), ColoursAt(1, 1, -1, 1), ColoursAt(80, 1, -1, 1),
+      ColoursAt(3, 1, 7, 1),  // M: an upper-case letter in light grey on the blue bar
+      TextAt(26, 9, "┌" + Repeat("─", 30) + "┐"), TextAt(26, 14, "└" + Repeat("─", 30) + "┘"),
+      ColoursAt(26, 9, 9, 0), ColoursAt(57, 12, 9, 0),
+      TextAt(28, 10, "       Change Messages      "), ColoursAt(35, 10, 15, 1),  // highlighted
+      TextAt(28, 13, "         EXIT & SAVE        "), ColoursAt(37, 13, 7, 0), ColoursAt(42, 13, 9, 0),
+      TextAt(1, 25, "  Change WHAT IS HE DOING Messages "), ColoursAt(3, 25, 0, 7),
+  };
+}
+
+TEST(MorvsetEndToEndTest, OneEditInEachScreenThenExitAndSave) {
+  MorvsetPane pane;
+  ASSERT_TRUE(pane.Available()) << "tmux is needed";
+  test_support::TempDir install;
+  const std::string program = install.File("morvset");
+  std::filesystem::copy_file(std::string(MORV_BUILD_DIR) + "/morvset", program);
+  WriteBytes(install.File("MORV.CFG"), ConfigFile());
+  const std::string record1 = SemaphoreRecord("1", "C:\\FD\\FDRUN.1", "Mailer on line 1");
+  const std::string record2 = SemaphoreRecord("ALL", "C:\\FD\\BUSY.~", "Mail session");
+  WriteBytes(install.File("SEMA.DAT"), record1 + record2);
+  ASSERT_TRUE(pane.Start(program, install.path()));
+
+  // The main menu: a blue banner bar, the box, item 1 highlighted, the help line.
+  ASSERT_TRUE(ShowsAll(pane, MainMenuChecks()));
+
+  // Status messages: item 4, the new user text, becomes "Neuer Anrufer".
+  ASSERT_TRUE(pane.Keys({"Enter"}));
+  ASSERT_TRUE(ShowsAll(pane, {
+      TextAt(1, 4, "┌" + Repeat("─", 28) + "┬" + Repeat("─", 49) + "┐"), ColoursAt(1, 4, 9, 0),
+      TextAt(2, 5, "    Original Message"), TextAt(32, 5, " Your specified Message"),
+      TextAt(1, 6, "├" + Repeat("─", 28) + "┼" + Repeat("─", 49) + "┤"),
+      TextAt(5, 10, " NEW USER LOGON       "), TextAt(33, 10, "New User Logon"), ColoursAt(33, 10, 7, 0),
+      ColoursAt(6, 7, 15, 1),  // item 1 highlighted
+      TextAt(30, 19, "ESC = Back to Mainmenu"),
+      TextAt(1, 23, "└" + Repeat("─", 78) + "┘"), ColoursAt(80, 23, 9, 0),
+  }));
+  ASSERT_TRUE(pane.Keys({"Down", "Down", "Down", "Enter"}));
+  ASSERT_TRUE(ShowsAll(pane, {TextAt(33, 10, "New User Logon░░░"), ColoursAt(47, 10, 11, 1),
+                              TextAt(77, 10, "░"), ColoursAt(6, 10, 15, 1)}));
+  ASSERT_TRUE(pane.Keys(std::vector<std::string>(14, "BSpace")));
+  ASSERT_TRUE(pane.Type("Neuer Anrufer"));
+  ASSERT_TRUE(pane.Keys({"Enter"}));
+  ASSERT_TRUE(ShowsAll(pane, {TextAt(33, 10, "Neuer Anrufer" + std::string(32, ' ')), ColoursAt(50, 10, -1, 0),
+                              ColoursAt(6, 10, 15, 1)}));
+  ASSERT_TRUE(pane.Keys({"Escape"}));
+  ASSERT_TRUE(ShowsAll(pane, MainMenuChecks()));
+
+  // Number of lines: 7, then 2 typed, gives 72.
+  ASSERT_TRUE(pane.Keys({"Down", "Enter"}));
+  ASSERT_TRUE(ShowsAll(pane, {
+      TextAt(20, 11, "┌" + Repeat("─", 33) + "┐"), ColoursAt(20, 11, 9, 0),
+      TextAt(22, 13, "Number of Lines(max. 255): "), TextAt(49, 13, "7░░"), ColoursAt(49, 13, 1, 2),
+      TextAt(20, 15, "└" + Repeat("─", 33) + "┘"),
+      TextAt(1, 25, "  Change the Number of Lines "),
+  }));
+  ASSERT_TRUE(pane.Type("2"));
+  ASSERT_TRUE(ShowsAll(pane, {TextAt(49, 13, "72░")}));
+  ASSERT_TRUE(pane.Keys({"Enter"}));
+  ASSERT_TRUE(ShowsAll(pane, MainMenuChecks()));
+
+  // Semaphores: the message of record 1 changed, stored by paging to record 2.
+  ASSERT_TRUE(pane.Keys({"Down", "Down", "Enter"}));
+  ASSERT_TRUE(ShowsAll(pane, {
+      TextAt(30, 4, "ESC       = Back to Mainmenu"), TextAt(30, 8, "DEL       = Delete Record"),
+      TextAt(1, 9, "┌" + Repeat("─", 18) + "┬" + Repeat("─", 59) + "┐"), ColoursAt(20, 9, 9, 0),
+      TextAt(3, 10, " LINE           "), ColoursAt(5, 10, 15, 1), TextAt(22, 10, "1  "),
+      TextAt(22, 12, "Mailer on line 1"), TextAt(1, 13, "└" + Repeat("─", 18) + "┴" + Repeat("─", 59) + "┘"),
+      TextAt(31, 15, "┌" + Repeat("─", 17) + "┐"), TextAt(33, 16, "record: 1/2"), ColoursAt(41, 16, 14, 0),
+      ColoursAt(42, 16, 11, 0), TextAt(31, 17, "└" + Repeat("─", 17) + "┘"),
+  }));
+  ASSERT_TRUE(pane.Keys({"Down", "Down", "Enter"}));
+  ASSERT_TRUE(ShowsAll(pane, {TextAt(22, 12, "Mailer on line 1░░░"), ColoursAt(40, 12, 11, 1)}));
+  ASSERT_TRUE(pane.Keys(std::vector<std::string>(6, "BSpace")));
+  ASSERT_TRUE(pane.Type("is busy"));
+  ASSERT_TRUE(pane.Keys({"Enter"}));
+  ASSERT_TRUE(ShowsAll(pane, {TextAt(22, 12, "Mailer on is busy  "), ColoursAt(5, 12, 15, 1)}));
+  ASSERT_TRUE(pane.Keys({"PPage"}));
+  ASSERT_TRUE(ShowsAll(pane, {TextAt(33, 16, "record: 2/2"), TextAt(22, 10, "ALL"), TextAt(22, 12, "Mail session ")}));
+  ASSERT_TRUE(pane.Keys({"Escape"}));
+  ASSERT_TRUE(ShowsAll(pane, MainMenuChecks()));
+
+  // EXIT & SAVE.
+  ASSERT_TRUE(pane.Keys({"Up", "Enter"}));
+  EXPECT_EQ(pane.WaitForExit(), 0);
+  ASSERT_TRUE(ShowsAll(pane, {TextAt(1, 1, "■ Speichere Daten.... "), TextAt(1, 2, "■ Zurück ins Dos.... "),
+                              ColoursAt(1, 1, 11, 0), ColoursAt(3, 1, 7, 0)}));
+
+  std::string expectedConfig = ConfigFile();
+  PutText(expectedConfig, 1802, "Neuer Anrufer");
+  expectedConfig[2590] = 72;
+  EXPECT_EQ(ReadBytes(install.File("MORV.CFG")), expectedConfig);
+  std::string expectedRecord1 = record1;
+  PutText(expectedRecord1, 85, "Mailer on is busy");
+  EXPECT_EQ(ReadBytes(install.File("SEMA.DAT")), expectedRecord1 + record2);
+  EXPECT_FALSE(std::filesystem::exists(install.File("SEMA.TMP")));
+}
+
+TEST(MorvsetEndToEndTest, ShortConfigEndsWithTheRuntimeErrorReport) {
+  MorvsetPane pane;
+  ASSERT_TRUE(pane.Available()) << "tmux is needed";
+  test_support::TempDir install;
+  const std::string program = install.File("morvset");
+  std::filesystem::copy_file(std::string(MORV_BUILD_DIR) + "/morvset", program);
+  WriteBytes(install.File("MORV.CFG"), ConfigFile().substr(0, 2597));
+  ASSERT_TRUE(pane.Start(program, install.path()));
+  EXPECT_EQ(pane.WaitForExit(), 100);
+  Screen s;
+  auto reported = [](const Screen& x) {
+    std::string text = Text(x, 1, 1, 80);
+    return text.rfind("Runtime error 100 at ", 0) == 0 && text.find('.') == 30;
+  };
+  EXPECT_TRUE(pane.WaitFor(reported, &s)) << Text(s, 1, 1, 80);
+  EXPECT_EQ(ReadBytes(install.File("MORV.CFG")), ConfigFile().substr(0, 2597));
+}
+
+}  // namespace
+}  // namespace morvset_e2e
