@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace formats {
 namespace {
@@ -135,15 +136,21 @@ TEST(SemaphoreTableTest, MissingTableGivesError2) {
 }
 
 TEST(SemaphoreTableTest, WriteProtectedTableGivesError5) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write every file";
   TempDir dir;
   WriteBytes(dir.File("SEMA.DAT"), Table({1}));
   chmod(dir.File("SEMA.DAT").c_str(), 0444);
-  int count = 0;
-  EXPECT_EQ(CountSemaphoreRecords(dir.File("SEMA.DAT"), &count), 5);
-  std::vector<SemaphoreRecord> all;
-  EXPECT_EQ(ReadSemaphoreTable(dir.File("SEMA.DAT"), &all), 0);  // the door only reads
-  EXPECT_EQ(all.size(), 1u);
+  std::string name = dir.File("SEMA.DAT");
+  int countResult = test_support::RunUnprivileged(dir.path(), [&] {
+    int count = 0;
+    return CountSemaphoreRecords(name, &count);
+  });
+  EXPECT_EQ(countResult, 5);
+  int readResult = test_support::RunUnprivileged(dir.path(), [&] {
+    std::vector<SemaphoreRecord> all;
+    int error = ReadSemaphoreTable(name, &all);  // the door only reads
+    return error != 0 ? error : static_cast<int>(all.size()) + 100;
+  });
+  EXPECT_EQ(readResult, 101);
 }
 
 TEST(SemaphoreTableTest, AppendWritesBehindTheLastRecord) {

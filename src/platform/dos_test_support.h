@@ -3,6 +3,8 @@
 // back; helpers to lay out and inspect files there.
 #pragma once
 
+#include "support/unprivileged.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -67,22 +69,9 @@ class DosFilesTest : public ::testing::Test {
     return names;
   }
 
-  // Runs body in a child process without root's right to override file
-  // permissions (as user nobody when the tests run as root) and returns its
-  // result, or -1 when the child could not be run that way.
   template <typename Body>
   int RunUnprivileged(Body body) {
-    std::filesystem::permissions(
-        root, std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
-        std::filesystem::perm_options::add);
-    pid_t child = fork();
-    if (child == 0) {
-      if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(255);
-      _exit(body());
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status) == 255 ? -1 : WEXITSTATUS(status);
+    return test_support::RunUnprivileged(root, body);
   }
 
   std::string root;
