@@ -1,89 +1,59 @@
 // The start-up texts, stored scrambled (StoredText turns them back).
 #include "session/session_startup_texts.h"
 
+#include "session/stored_text.h"
 #include "session/utility.h"
 
 namespace session {
 namespace {
 
-constexpr unsigned char kBannerMarker = 253;
-constexpr unsigned char kNoticeMarker = 251;
+constexpr unsigned char kBannerMarker = kStoredMarker253;
+constexpr unsigned char kNoticeMarker = kStoredMarker251;
 
-// A text in its stored form, made once from its plain wording.
-struct Stored {
-  std::string bytes;
-  Stored(std::string_view plain, unsigned char marker) : bytes(ScrambleText(plain, marker)) {}
-  std::string Plain() const { return StoredText(bytes); }
-};
+constexpr auto kBannerFirst =
+    Stored("MORV Door-Sitzung: Mailbox, Drop-Dateien und Leitung", kBannerMarker);
+constexpr auto kBannerSecondStart = Stored("Version ", kBannerMarker);
+constexpr auto kBannerSecondEnd =
+    Stored(" f\x81r ProBoard, RemoteAccess, SBBS und EzyCom", kBannerMarker);
+constexpr auto kBannerThird = Stored("Nur als Door von der Mailbox aus zu starten.", kBannerMarker);
+constexpr auto kDetectionStart = Stored("\xFA\xF9\xFE Erkannte Mailbox: ", kBannerMarker);
+constexpr auto kDetectionEnd = Stored(" - lese Drop-Dateien ...", kBannerMarker);
 
-const Stored& BannerFirst() {
-  static const Stored text("MORV Door-Sitzung: Mailbox, Drop-Dateien und Leitung", kBannerMarker);
-  return text;
-}
-const Stored& BannerSecondStart() {
-  static const Stored text("Version ", kBannerMarker);
-  return text;
-}
-const Stored& BannerSecondEnd() {
-  static const Stored text(" f\x81r ProBoard, RemoteAccess, SBBS und EzyCom", kBannerMarker);
-  return text;
-}
-const Stored& BannerThird() {
-  static const Stored text("Nur als Door von der Mailbox aus zu starten.", kBannerMarker);
-  return text;
-}
-const Stored& DetectionStart() {
-  static const Stored text("\xFA\xF9\xFE Erkannte Mailbox: ", kBannerMarker);
-  return text;
-}
-const Stored& DetectionEnd() {
-  static const Stored text(" - lese Drop-Dateien ...", kBannerMarker);
-  return text;
-}
+constexpr auto kNotice1 = Stored("\xFA\xF9\xFE Keine unterst\x81tzte Mailbox gefunden!", kNoticeMarker);
+constexpr auto kNotice2 =
+    Stored("    Die Mailbox wird an einer Umgebungsvariablen mit ihrem Systempfad", kNoticeMarker);
+constexpr auto kNotice3 =
+    Stored("    erkannt und an der Gr\x94\xE1" "e einer Datei in diesem Pfad:", kNoticeMarker);
+constexpr auto kNotice4 = Stored(
+    "    PROBOARD, RA, SBBS, EZY: CONFIG.PRO, CONFIG.RA, CONFIG.BBS, MESSAGES.EZY", kNoticeMarker);
+constexpr auto kNotice5 = Stored("    Unterst\x81tzt werden:", kNoticeMarker);
+constexpr auto kNotice6 = Stored("      ProBoard 2.0x, RemoteAccess 2.0x und 1.11,", kNoticeMarker);
+constexpr auto kNotice7 = Stored("      SBBS 1.17-3 und EzyCom 1.02.", kNoticeMarker);
+constexpr auto kNotice8 =
+    Stored("    Bitte die Variable in der Batch-Datei der Leitung setzen.", kNoticeMarker);
+constexpr auto kNotice9 = Stored("    Das Door wird jetzt beendet.", kNoticeMarker);
+constexpr auto kNotice10 = Stored("    MORV 1.00", kNoticeMarker);
 
-const std::vector<std::vector<Stored>>& Notice() {
-  static const std::vector<std::vector<Stored>> notice = {
-      {
-          {"\xFA\xF9\xFE Keine unterst\x81tzte Mailbox gefunden!", kNoticeMarker},
-          {"    Die Mailbox wird an einer Umgebungsvariablen mit ihrem Systempfad", kNoticeMarker},
-          {"    erkannt und an der Gr\x94\xE1" "e einer Datei in diesem Pfad:", kNoticeMarker},
-          {"    PROBOARD, RA, SBBS, EZY: CONFIG.PRO, CONFIG.RA, CONFIG.BBS, MESSAGES.EZY", kNoticeMarker},
-      },
-      {
-          {"    Unterst\x81tzt werden:", kNoticeMarker},
-          {"      ProBoard 2.0x, RemoteAccess 2.0x und 1.11,", kNoticeMarker},
-          {"      SBBS 1.17-3 und EzyCom 1.02.", kNoticeMarker},
-          {"    Bitte die Variable in der Batch-Datei der Leitung setzen.", kNoticeMarker},
-      },
-      {
-          {"    Das Door wird jetzt beendet.", kNoticeMarker},
-      },
-      {
-          {"    MORV 1.00", kNoticeMarker},
-      },
-  };
-  return notice;
-}
+std::string Plain(std::string_view stored) { return StoredText(stored); }
 
 }  // namespace
 
 BannerText Banner() {
-  return BannerText{BannerFirst().Plain(), BannerSecondStart().Plain(), BannerSecondEnd().Plain(),
-                    BannerThird().Plain()};
+  return BannerText{Plain(kBannerFirst.view()), Plain(kBannerSecondStart.view()),
+                    Plain(kBannerSecondEnd.view()), Plain(kBannerThird.view())};
 }
 
 std::string DetectionLine(std::string_view description) {
-  return DetectionStart().Plain() + std::string(description) + DetectionEnd().Plain();
+  return Plain(kDetectionStart.view()) + std::string(description) + Plain(kDetectionEnd.view());
 }
 
 std::vector<std::vector<std::string>> NoBbsNotice() {
-  std::vector<std::vector<std::string>> groups;
-  for (const auto& group : Notice()) {
-    std::vector<std::string> lines;
-    for (const Stored& line : group) lines.push_back(line.Plain());
-    groups.push_back(lines);
-  }
-  return groups;
+  return {
+      {Plain(kNotice1.view()), Plain(kNotice2.view()), Plain(kNotice3.view()), Plain(kNotice4.view())},
+      {Plain(kNotice5.view()), Plain(kNotice6.view()), Plain(kNotice7.view()), Plain(kNotice8.view())},
+      {Plain(kNotice9.view())},
+      {Plain(kNotice10.view())},
+  };
 }
 
 }  // namespace session

@@ -9,54 +9,13 @@
 #include "platform/environment.h"
 #include "platform/exit_chain.h"
 #include "platform/text_file.h"
+#include "session/stored_text.h"
 
 namespace session {
 namespace {
 
 // Short strings hold at most 255 characters; positions fit one byte.
 constexpr size_t kMaxShortString = 255;
-
-using ByteTable = std::array<uint8_t, 256>;
-
-// The two substitutions of the stored texts, plain byte -> stored byte.
-// Both are permutations, so every text can be stored and read back.
-constexpr ByteTable MakeScrambleTable253() {
-  ByteTable table{};
-  for (int plain = 0; plain < 256; ++plain) table[plain] = static_cast<uint8_t>((plain * 167 + 0x35) & 0xFF);
-  return table;
-}
-
-constexpr ByteTable MakeScrambleTable251() {
-  ByteTable table{};
-  for (int plain = 0; plain < 256; ++plain) {
-    int rotated = ((plain << 3) | (plain >> 5)) & 0xFF;
-    table[plain] = static_cast<uint8_t>(rotated ^ 0x5C);
-  }
-  return table;
-}
-
-constexpr ByteTable Inverse(const ByteTable& table) {
-  ByteTable inverse{};
-  for (int plain = 0; plain < 256; ++plain) inverse[table[plain]] = static_cast<uint8_t>(plain);
-  return inverse;
-}
-
-constexpr bool InvertsEveryByte(const ByteTable& table, const ByteTable& inverse) {
-  for (int plain = 0; plain < 256; ++plain) {
-    if (inverse[table[plain]] != plain) return false;
-  }
-  return true;
-}
-
-constexpr ByteTable kScramble253 = MakeScrambleTable253();
-constexpr ByteTable kScramble251 = MakeScrambleTable251();
-constexpr ByteTable kUnscramble253 = Inverse(kScramble253);
-constexpr ByteTable kUnscramble251 = Inverse(kScramble251);
-static_assert(InvertsEveryByte(kScramble253, kUnscramble253));
-static_assert(InvertsEveryByte(kScramble251, kUnscramble251));
-
-constexpr unsigned char kMarker253 = 253;
-constexpr unsigned char kMarker251 = 251;
 
 std::string Substitute(std::string_view text, const ByteTable& table) {
   std::string result;
@@ -182,14 +141,14 @@ uint8_t FastPos(std::string_view pattern, std::string_view text) {
 std::string StoredText(std::string_view stored) {
   if (stored.empty()) return {};
   auto marker = static_cast<unsigned char>(stored[0]);
-  if (marker == kMarker253) return Substitute(stored.substr(1), kUnscramble253);
-  if (marker == kMarker251) return Substitute(stored.substr(1), kUnscramble251);
+  if (marker == kStoredMarker253) return Substitute(stored.substr(1), kUnscramble253);
+  if (marker == kStoredMarker251) return Substitute(stored.substr(1), kUnscramble251);
   return std::string(stored);  // not stored scrambled
 }
 
 std::string ScrambleText(std::string_view plain, unsigned char marker) {
-  if (marker == kMarker253) return static_cast<char>(kMarker253) + Substitute(plain, kScramble253);
-  if (marker == kMarker251) return static_cast<char>(kMarker251) + Substitute(plain, kScramble251);
+  if (marker == kStoredMarker253) return static_cast<char>(kStoredMarker253) + Substitute(plain, kScramble253);
+  if (marker == kStoredMarker251) return static_cast<char>(kStoredMarker251) + Substitute(plain, kScramble251);
   return std::string(plain);
 }
 

@@ -1,6 +1,7 @@
 // Tests of the utility routines: the edge cases of each, a calendar walk for
 // the day count, and FastPos against a plain search on random texts.
 #include "session/utility.h"
+#include "session/stored_text.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -266,3 +267,9 @@ TEST(StoredTextTest, UnmarkedTextsStayAsTheyAre) {
 
 }  // namespace
 }  // namespace session
+
+TEST(StoredTextTest, CompileTimeStoredLiteralIsScrambledAndReadsBack) {
+  static constexpr auto stored = Stored("\xFA\xF9\xFE Fehler", kStoredMarker251);
+  EXPECT_EQ(stored.view(), ScrambleText("\xFA\xF9\xFE Fehler", 251));
+  EXPECT_EQ(StoredText(stored.view()), "\xFA\xF9\xFE Fehler");
+}
