@@ -21,6 +21,7 @@
 #include "support/child_process.h"
 #include "support/pty_pair.h"
 #include "support/temp_dir.h"
+#include "support/tmux_pane.h"
 
 namespace door_e2e {
 
@@ -206,51 +207,14 @@ struct HeadlessDoor {
   std::string CallerBytes() { return test_support::ReadToEnd(caller, kGenerousMs); }
 };
 
-// The columns of a UTF-8 text (one per character).
-inline size_t Utf8Columns(const std::string& text) {
-  size_t columns = 0;
-  for (unsigned char c : text) {
-    if ((c & 0xC0) != 0x80) ++columns;
-  }
-  return columns;
-}
+using test_support::ShellQuote;
 
-inline std::string ShellQuote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
-
-inline std::string FindTmux() {
-  for (const char* path : {"/usr/bin/tmux", "/usr/local/bin/tmux", "/bin/tmux"}) {
-    if (access(path, X_OK) == 0) return path;
-  }
-  return {};
-}
-
-// A private tmux server (its own socket) with one 80 x 25 pane that runs the
-// door; the pane stays after the door ends so that its last screen and exit
-// status can be read. The server is killed at the end of the test.
+// A private tmux server with one 80 x 25 pane that runs the door; the pane
+// stays after the door ends so that its last screen and exit status can be
+// read. The server is killed at the end of the test.
 class TmuxDoor {
  public:
-  TmuxDoor() : socket_("morv-e2e-" + std::to_string(getpid()) + "-" + std::to_string(Counter()++)) {
-    tmux_ = FindTmux();
-    test_support::WriteTextFile(config_.path(), "tmux.conf",
-                                "set -g status off\n"
-                                "set -g history-limit 0\n");
-  }
-
-  ~TmuxDoor() {
-    if (started_) Tmux({"kill-server"});
-  }
-
-  bool Available() const { return !tmux_.empty(); }
+  bool Available() const { return pane_.Available(); }
 
   bool Start(const Installation& install, const std::vector<std::string>& arguments,
              const std::vector<std::pair<std::string, std::string>>& environment) {
@@ -260,98 +224,27 @@ class TmuxDoor {
     for (const auto& [name, value] : environment) command += " " + name + "=" + ShellQuote(value);
     command += " " + ShellQuote(install.morv);
     for (const std::string& argument : arguments) command += " " + ShellQuote(argument);
-    // The exit status goes to a file and the pane stays open with the door's
-    // last screen until the server is killed.
-    command += "; echo $? > " + ShellQuote(config_.File("status")) + "; exec sleep 100000";
-    std::string output;
-    started_ = true;
-    return Tmux({"-f", config_.File("tmux.conf"), "new-session", "-d", "-s", "door", "-x", "80",
-                 "-y", "25", "-c", install.lineDir, command},
-                &output) == 0;
+    return pane_.Start(command, install.lineDir);
   }
 
   // The 25 rows of the pane, each padded with blanks to 80 columns.
-  std::vector<std::string> Screen() {
-    std::string output;
-    Tmux({"capture-pane", "-p", "-N", "-t", "door"}, &output);
-    std::vector<std::string> rows;
-    size_t start = 0;
-    while (start < output.size() && rows.size() < 25) {
-      size_t end = output.find('\n', start);
-      if (end == std::string::npos) end = output.size();
-      rows.push_back(output.substr(start, end - start));
-      start = end + 1;
-    }
-    rows.resize(25);
-    for (std::string& row : rows) {
-      size_t columns = Utf8Columns(row);
-      if (columns < 80) row.append(80 - columns, ' ');
-    }
-    return rows;
-  }
+  std::vector<std::string> Screen() { return pane_.Rows(); }
 
   // Polls the screen until the predicate holds (true) or the time is up.
   bool WaitForScreen(const std::function<bool(const std::vector<std::string>&)>& done,
                      int timeoutMs = kGenerousMs) {
-    for (int waited = 0; waited <= timeoutMs; waited += 20) {
-      if (done(Screen())) return true;
-      usleep(20 * 1000);
-    }
-    return false;
+    return pane_.WaitForRows(done, timeoutMs);
   }
 
   // Waits until the door has ended; its exit status, or -1 on timeout.
-  int WaitForExit(int timeoutMs = kGenerousMs) {
-    for (int waited = 0; waited <= timeoutMs; waited += 20) {
-      std::string status = ToText(test_support::ReadFile(config_.File("status")));
-      if (!status.empty() && status.back() == '\n') return std::stoi(status);
-      usleep(20 * 1000);
-    }
-    return -1;
-  }
+  int WaitForExit(int timeoutMs = kGenerousMs) { return pane_.WaitForExit(timeoutMs); }
 
   // The door's process (the child of the pane's shell), or -1 when it has
   // not started within the time.
-  pid_t DoorPid(int timeoutMs = kGenerousMs) {
-    std::string output;
-    Tmux({"display-message", "-p", "-t", "door", "#{pane_pid}"}, &output);
-    if (output.empty()) return -1;
-    const std::string shell = std::to_string(std::stol(output));
-    const std::string children = "/proc/" + shell + "/task/" + shell + "/children";
-    for (int waited = 0; waited <= timeoutMs; waited += 20) {
-      std::string list = ToText(test_support::ReadFile(children));
-      if (!list.empty()) return static_cast<pid_t>(std::stol(list));
-      usleep(20 * 1000);
-    }
-    return -1;
-  }
+  pid_t DoorPid(int timeoutMs = kGenerousMs) { return pane_.CommandPid(timeoutMs); }
 
  private:
-  static int& Counter() {
-    static int counter = 0;
-    return counter;
-  }
-
-  int Tmux(const std::vector<std::string>& arguments, std::string* output = nullptr) {
-    test_support::ChildOptions options;
-    options.program = tmux_;
-    options.arguments = {"-L", socket_};
-    options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
-    options.environment = {{"LANG", "C.UTF-8"}, {"TERM", "xterm"}};
-    options.stdoutMode = test_support::StreamMode::kPipe;
-    test_support::ChildProcess child;
-    if (!test_support::StartChild(options, &child)) return -1;
-    std::string text = test_support::ReadToEnd(child.stdoutFd, kGenerousMs);
-    int code = test_support::WaitChild(child, kGenerousMs);
-    test_support::CloseChildStreams(child);
-    if (output != nullptr) *output = text;
-    return code;
-  }
-
-  test_support::TempDir config_;
-  std::string socket_;
-  std::string tmux_;
-  bool started_ = false;
+  test_support::TmuxPane pane_;
 };
 
 // Trailing blanks off a screen row.

@@ -4,7 +4,6 @@
 // screen and EXIT & SAVE; the files afterwards and the frames, menus and
 // colours on the screen are checked.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,14 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "support/child_process.h"
 #include "support/temp_dir.h"
+#include "support/tmux_pane.h"
 
 namespace morvset_e2e {
 namespace {
 
 constexpr int kScreenTimeoutMs = 10000;
-constexpr int kCommandTimeoutMs = 60000;
 
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -76,70 +74,23 @@ struct Cell {
 };
 using Screen = std::vector<std::vector<Cell>>;  // [row - 1][column - 1]
 
-// The PC colour of an ANSI colour index (ANSI: red before blue; PC: blue first).
+// The PC colour of an ANSI colour index (ANSI: red before blue; PC: blue
+// first); colours past the first 16 count as light grey.
 int PcColour(int ansi) {
   static const int kPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  if (ansi >= 16) return 7;
   return kPc[ansi & 7] + (ansi >= 8 ? 8 : 0);
 }
 
-// Reads capture-pane -e output: text with SGR sequences.
-Screen ParseScreen(const std::string& captured) {
+// The pane's cells in PC colours, 80 x 25.
+Screen ToScreen(const std::vector<test_support::PaneCells>& cells) {
   Screen screen(25, std::vector<Cell>(80));
-  int row = 0;
-  int column = 0;
-  int foreground = 7;
-  int background = 0;
-  for (size_t i = 0; i < captured.size() && row < 25;) {
-    unsigned char c = static_cast<unsigned char>(captured[i]);
-    if (c == '\n') {
-      ++row;
-      column = 0;
-      ++i;
-    } else if (c == 0x1B && i + 1 < captured.size() && captured[i + 1] == '[') {
-      size_t end = captured.find_first_of("ABCDEFGHJKSTfmhl", i + 2);
-      if (end == std::string::npos) break;
-      if (captured[end] == 'm') {
-        std::vector<int> codes;
-        std::string parameters = captured.substr(i + 2, end - i - 2);
-        size_t start = 0;
-        while (start <= parameters.size()) {
-          size_t semicolon = parameters.find(';', start);
-          if (semicolon == std::string::npos) semicolon = parameters.size();
-          std::string number = parameters.substr(start, semicolon - start);
-          codes.push_back(number.empty() ? 0 : std::stoi(number));
-          start = semicolon + 1;
-        }
-        for (size_t k = 0; k < codes.size(); ++k) {
-          int code = codes[k];
-          if (code == 0) {
-            foreground = 7;
-            background = 0;
-          } else if (code >= 30 && code <= 37) {
-            foreground = PcColour(code - 30);
-          } else if (code >= 90 && code <= 97) {
-            foreground = PcColour(code - 90 + 8);
-          } else if (code >= 40 && code <= 47) {
-            background = PcColour(code - 40);
-          } else if (code >= 100 && code <= 107) {
-            background = PcColour(code - 100 + 8);
-          } else if (code == 39) {
-            foreground = 7;
-          } else if (code == 49) {
-            background = 0;
-          } else if ((code == 38 || code == 48) && k + 2 < codes.size() && codes[k + 1] == 5) {
-            int colour = codes[k + 2] < 16 ? PcColour(codes[k + 2]) : 7;
-            (code == 38 ? foreground : background) = colour;
-            k += 2;
-          }
-        }
-      }
-      i = end + 1;
-    } else {
-      size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-      if (column < 80) screen[static_cast<size_t>(row)][static_cast<size_t>(column)] =
-          Cell{captured.substr(i, length), foreground, background};
-      ++column;
-      i += length;
+  for (size_t row = 0; row < cells.size() && row < 25; ++row) {
+    for (size_t column = 0; column < cells[row].size() && column < 80; ++column) {
+      const test_support::PaneCell& cell = cells[row][column];
+      // The terminal's default colours are light grey on black.
+      screen[row][column] = Cell{cell.glyph, cell.foreground < 0 ? 7 : PcColour(cell.foreground),
+                                 cell.background < 0 ? 0 : PcColour(cell.background)};
     }
   }
   return screen;
@@ -164,105 +115,22 @@ std::string Repeat(const std::string& glyph, int count) {
   return text;
 }
 
-std::string FindTmux() {
-  for (const char* path : {"/usr/bin/tmux", "/usr/local/bin/tmux", "/bin/tmux"}) {
-    if (access(path, X_OK) == 0) return path;
-  }
-  return {};
+// morvset in the pane of a private tmux server (80 x 25); the pane stays
+// after the program ends, so that its last screen and exit status can be
+// read.
+bool StartMorvset(test_support::TmuxPane& pane, const std::string& program, const std::string& directory) {
+  return pane.Start("env LANG=C.UTF-8 " + test_support::ShellQuote(program), directory);
 }
 
-// morvset in one pane of a private tmux server; the pane stays after the
-// program ends, so that its last screen and exit status can be read. The
-// server is killed at the end of the test.
-class MorvsetPane {
- public:
-  MorvsetPane()
-      : socket_("morvset-e2e-" + std::to_string(getpid()) + "-" + std::to_string(Counter()++)),
-        tmux_(FindTmux()) {
-    WriteBytes(config_.File("tmux.conf"), "set -g status off\n");
-  }
-  ~MorvsetPane() {
-    if (started_) Tmux({"kill-server"});
-  }
-
-  bool Available() const { return !tmux_.empty(); }
-
-  bool Start(const std::string& program, const std::string& directory) {
-    started_ = true;
-    // The program runs as a child of the pane's shell, which then shows its
-    // exit status behind the program's last output and keeps the pane (a
-    // dead pane would scroll its screen for tmux's own notice).
-    return Tmux({"-f", config_.File("tmux.conf"), "new-session", "-d", "-s", "editor", "-x", "80", "-y",
-                 "25", "-c", directory,
-                 "env LANG=C.UTF-8 '" + program + "'; echo \"[morvset ended: $?]\"; exec sleep 100000"}) == 0;
-  }
-
-  // Named keys (Enter, Escape, Down, BSpace, PPage ...) or, literal, text.
-  bool Keys(const std::vector<std::string>& keys) {
-    std::vector<std::string> arguments = {"send-keys", "-t", "editor"};
-    arguments.insert(arguments.end(), keys.begin(), keys.end());
-    return Tmux(arguments) == 0;
-  }
-  bool Type(const std::string& text) { return Tmux({"send-keys", "-t", "editor", "-l", text}) == 0; }
-
-  Screen Capture() {
-    std::string output;
-    Tmux({"capture-pane", "-p", "-e", "-N", "-t", "editor"}, &output);
-    return ParseScreen(output);
-  }
-
-  // Polls the pane until the predicate holds; the last screen seen.
-  bool WaitFor(const std::function<bool(const Screen&)>& done, Screen* seen) {
-    for (int waited = 0; waited <= kScreenTimeoutMs; waited += 20) {
-      *seen = Capture();
-      if (done(*seen)) return true;
-      usleep(20 * 1000);
-    }
-    return false;
-  }
-
-  // The exit status once the program has ended, or -1.
-  int WaitForExit() {
-    const std::string marker = "[morvset ended: ";
-    for (int waited = 0; waited <= kScreenTimeoutMs; waited += 20) {
-      std::string output;
-      Tmux({"capture-pane", "-p", "-t", "editor"}, &output);
-      size_t at = output.find(marker);
-      if (at != std::string::npos && output.find(']', at) != std::string::npos) {
-        return std::stoi(output.substr(at + marker.size()));
-      }
-      usleep(20 * 1000);
-    }
-    return -1;
-  }
-
- private:
-  static int& Counter() {
-    static int counter = 0;
-    return counter;
-  }
-
-  int Tmux(const std::vector<std::string>& arguments, std::string* output = nullptr) {
-    test_support::ChildOptions options;
-    options.program = tmux_;
-    options.arguments = {"-L", socket_};
-    options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
-    options.environment = {{"LANG", "C.UTF-8"}, {"TERM", "xterm"}};
-    options.stdoutMode = test_support::StreamMode::kPipe;
-    test_support::ChildProcess child;
-    if (!test_support::StartChild(options, &child)) return -1;
-    std::string text = test_support::ReadToEnd(child.stdoutFd, kCommandTimeoutMs);
-    int code = test_support::WaitChild(child, kCommandTimeoutMs);
-    test_support::CloseChildStreams(child);
-    if (output != nullptr) *output = text;
-    return code;
-  }
-
-  test_support::TempDir config_;
-  std::string socket_;
-  std::string tmux_;
-  bool started_ = false;
-};
+// Polls the pane until the predicate holds; the last screen seen.
+bool WaitFor(const test_support::TmuxPane& pane, const std::function<bool(const Screen&)>& done, Screen* seen) {
+  return test_support::WaitUntil(
+      [&] {
+        *seen = ToScreen(pane.Cells());
+        return done(*seen);
+      },
+      kScreenTimeoutMs);
+}
 
 // One thing the screen must show: a text at a place, or colours of a cell
 // (-1: any).
@@ -301,9 +169,10 @@ std::string Failed(const Screen& screen, const Check& check) {
 
 // Polls the pane until every check holds at once (the terminal may be seen
 // in the middle of an update); reports the checks that never held.
-::testing::AssertionResult ShowsAll(MorvsetPane& pane, const std::vector<Check>& checks) {
+::testing::AssertionResult ShowsAll(const test_support::TmuxPane& pane, const std::vector<Check>& checks) {
   Screen screen;
-  bool done = pane.WaitFor(
+  bool done = WaitFor(
+      pane,
       [&](const Screen& s) {
         for (const Check& check : checks) {
           if (!Failed(s, check).empty()) return false;
@@ -333,7 +202,7 @@ std::vector<Check> MainMenuChecks() {
 }
 
 TEST(MorvsetEndToEndTest, OneEditInEachScreenThenExitAndSave) {
-  MorvsetPane pane;
+  test_support::TmuxPane pane;
   ASSERT_TRUE(pane.Available()) << "tmux is needed";
   test_support::TempDir install;
   const std::string program = install.File("morvset");
@@ -342,13 +211,13 @@ TEST(MorvsetEndToEndTest, OneEditInEachScreenThenExitAndSave) {
   const std::string record1 = SemaphoreRecord("1", "C:\\FD\\FDRUN.1", "Mailer on line 1");
   const std::string record2 = SemaphoreRecord("ALL", "C:\\FD\\BUSY.~", "Mail session");
   WriteBytes(install.File("SEMA.DAT"), record1 + record2);
-  ASSERT_TRUE(pane.Start(program, install.path()));
+  ASSERT_TRUE(StartMorvset(pane, program, install.path()));
 
   // The main menu: a blue banner bar, the box, item 1 highlighted, the help line.
   ASSERT_TRUE(ShowsAll(pane, MainMenuChecks()));
 
   // Status messages: item 4, the new user text, becomes "Neuer Anrufer".
-  ASSERT_TRUE(pane.Keys({"Enter"}));
+  ASSERT_TRUE(pane.SendKeys({"Enter"}));
   ASSERT_TRUE(ShowsAll(pane, {
       TextAt(1, 4, "┌" + Repeat("─", 28) + "┬" + Repeat("─", 49) + "┐"), ColoursAt(1, 4, 9, 0),
       TextAt(2, 5, "    Original Message"), TextAt(32, 5, " Your specified Message"),
@@ -358,32 +227,32 @@ TEST(MorvsetEndToEndTest, OneEditInEachScreenThenExitAndSave) {
       TextAt(30, 19, "ESC = Back to Mainmenu"),
       TextAt(1, 23, "└" + Repeat("─", 78) + "┘"), ColoursAt(80, 23, 9, 0),
   }));
-  ASSERT_TRUE(pane.Keys({"Down", "Down", "Down", "Enter"}));
+  ASSERT_TRUE(pane.SendKeys({"Down", "Down", "Down", "Enter"}));
   ASSERT_TRUE(ShowsAll(pane, {TextAt(33, 10, "New User Logon░░░"), ColoursAt(47, 10, 11, 1),
                               TextAt(77, 10, "░"), ColoursAt(6, 10, 15, 1)}));
-  ASSERT_TRUE(pane.Keys(std::vector<std::string>(14, "BSpace")));
-  ASSERT_TRUE(pane.Type("Neuer Anrufer"));
-  ASSERT_TRUE(pane.Keys({"Enter"}));
+  ASSERT_TRUE(pane.SendKeys(std::vector<std::string>(14, "BSpace")));
+  ASSERT_TRUE(pane.SendText("Neuer Anrufer"));
+  ASSERT_TRUE(pane.SendKeys({"Enter"}));
   ASSERT_TRUE(ShowsAll(pane, {TextAt(33, 10, "Neuer Anrufer" + std::string(32, ' ')), ColoursAt(50, 10, -1, 0),
                               ColoursAt(6, 10, 15, 1)}));
-  ASSERT_TRUE(pane.Keys({"Escape"}));
+  ASSERT_TRUE(pane.SendKeys({"Escape"}));
   ASSERT_TRUE(ShowsAll(pane, MainMenuChecks()));
 
   // Number of lines: 7, then 2 typed, gives 72.
-  ASSERT_TRUE(pane.Keys({"Down", "Enter"}));
+  ASSERT_TRUE(pane.SendKeys({"Down", "Enter"}));
   ASSERT_TRUE(ShowsAll(pane, {
       TextAt(20, 11, "┌" + Repeat("─", 33) + "┐"), ColoursAt(20, 11, 9, 0),
       TextAt(22, 13, "Number of Lines(max. 255): "), TextAt(49, 13, "7░░"), ColoursAt(49, 13, 1, 2),
       TextAt(20, 15, "└" + Repeat("─", 33) + "┘"),
       TextAt(1, 25, "  Change the Number of Lines "),
   }));
-  ASSERT_TRUE(pane.Type("2"));
+  ASSERT_TRUE(pane.SendText("2"));
   ASSERT_TRUE(ShowsAll(pane, {TextAt(49, 13, "72░")}));
-  ASSERT_TRUE(pane.Keys({"Enter"}));
+  ASSERT_TRUE(pane.SendKeys({"Enter"}));
   ASSERT_TRUE(ShowsAll(pane, MainMenuChecks()));
 
   // Semaphores: the message of record 1 changed, stored by paging to record 2.
-  ASSERT_TRUE(pane.Keys({"Down", "Down", "Enter"}));
+  ASSERT_TRUE(pane.SendKeys({"Down", "Down", "Enter"}));
   ASSERT_TRUE(ShowsAll(pane, {
       TextAt(30, 4, "ESC       = Back to Mainmenu"), TextAt(30, 8, "DEL       = Delete Record"),
       TextAt(1, 9, "┌" + Repeat("─", 18) + "┬" + Repeat("─", 59) + "┐"), ColoursAt(20, 9, 9, 0),
@@ -392,20 +261,20 @@ TEST(MorvsetEndToEndTest, OneEditInEachScreenThenExitAndSave) {
       TextAt(31, 15, "┌" + Repeat("─", 17) + "┐"), TextAt(33, 16, "record: 1/2"), ColoursAt(41, 16, 14, 0),
       ColoursAt(42, 16, 11, 0), TextAt(31, 17, "└" + Repeat("─", 17) + "┘"),
   }));
-  ASSERT_TRUE(pane.Keys({"Down", "Down", "Enter"}));
+  ASSERT_TRUE(pane.SendKeys({"Down", "Down", "Enter"}));
   ASSERT_TRUE(ShowsAll(pane, {TextAt(22, 12, "Mailer on line 1░░░"), ColoursAt(40, 12, 11, 1)}));
-  ASSERT_TRUE(pane.Keys(std::vector<std::string>(6, "BSpace")));
-  ASSERT_TRUE(pane.Type("is busy"));
-  ASSERT_TRUE(pane.Keys({"Enter"}));
+  ASSERT_TRUE(pane.SendKeys(std::vector<std::string>(6, "BSpace")));
+  ASSERT_TRUE(pane.SendText("is busy"));
+  ASSERT_TRUE(pane.SendKeys({"Enter"}));
   ASSERT_TRUE(ShowsAll(pane, {TextAt(22, 12, "Mailer on is busy  "), ColoursAt(5, 12, 15, 1)}));
-  ASSERT_TRUE(pane.Keys({"PPage"}));
+  ASSERT_TRUE(pane.SendKeys({"PPage"}));
   ASSERT_TRUE(ShowsAll(pane, {TextAt(33, 16, "record: 2/2"), TextAt(22, 10, "ALL"), TextAt(22, 12, "Mail session ")}));
-  ASSERT_TRUE(pane.Keys({"Escape"}));
+  ASSERT_TRUE(pane.SendKeys({"Escape"}));
   ASSERT_TRUE(ShowsAll(pane, MainMenuChecks()));
 
   // EXIT & SAVE.
-  ASSERT_TRUE(pane.Keys({"Up", "Enter"}));
-  EXPECT_EQ(pane.WaitForExit(), 0);
+  ASSERT_TRUE(pane.SendKeys({"Up", "Enter"}));
+  EXPECT_EQ(pane.WaitForExit(kScreenTimeoutMs), 0);
   ASSERT_TRUE(ShowsAll(pane, {TextAt(1, 1, "■ Speichere Daten.... "), TextAt(1, 2, "■ Zurück ins Dos.... "),
                               ColoursAt(1, 1, 11, 0), ColoursAt(3, 1, 7, 0)}));
 
@@ -420,20 +289,20 @@ TEST(MorvsetEndToEndTest, OneEditInEachScreenThenExitAndSave) {
 }
 
 TEST(MorvsetEndToEndTest, ShortConfigEndsWithTheRuntimeErrorReport) {
-  MorvsetPane pane;
+  test_support::TmuxPane pane;
   ASSERT_TRUE(pane.Available()) << "tmux is needed";
   test_support::TempDir install;
   const std::string program = install.File("morvset");
   std::filesystem::copy_file(std::string(MORV_BUILD_DIR) + "/morvset", program);
   WriteBytes(install.File("MORV.CFG"), ConfigFile().substr(0, 2597));
-  ASSERT_TRUE(pane.Start(program, install.path()));
-  EXPECT_EQ(pane.WaitForExit(), 100);
+  ASSERT_TRUE(StartMorvset(pane, program, install.path()));
+  EXPECT_EQ(pane.WaitForExit(kScreenTimeoutMs), 100);
   Screen s;
   auto reported = [](const Screen& x) {
     std::string text = Text(x, 1, 1, 80);
     return text.rfind("Runtime error 100 at ", 0) == 0 && text.find('.') == 30;
   };
-  EXPECT_TRUE(pane.WaitFor(reported, &s)) << Text(s, 1, 1, 80);
+  EXPECT_TRUE(WaitFor(pane, reported, &s)) << Text(s, 1, 1, 80);
   EXPECT_EQ(ReadBytes(install.File("MORV.CFG")), ConfigFile().substr(0, 2597));
 }
 

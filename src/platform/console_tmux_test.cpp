@@ -8,19 +8,27 @@
 #include <vector>
 
 #include "platform/console_test_tmux.h"
+#include "support/bbs_files.h"
+#include "support/child_process.h"
+#include "support/temp_dir.h"
+#include "support/tmux_pane.h"
 
 namespace platform {
 namespace {
 
-using console_test::FileExists;
-using console_test::PaneCell;
-using console_test::ParseCapture;
+using console_test::kPaneWaitMs;
+using console_test::PaneFor;
 using console_test::ProgramBesideTest;
-using console_test::ReadFile;
-using console_test::RunTool;
-using console_test::ShellQuoted;
-using console_test::TmuxPane;
-using console_test::WaitUntil;
+using test_support::PaneCell;
+using test_support::PaneCells;
+using test_support::PathExists;
+using test_support::ShellQuote;
+using test_support::TmuxPane;
+
+std::string ReadText(const std::string& path) {
+  test_support::Bytes bytes = test_support::ReadFile(path);
+  return std::string(bytes.begin(), bytes.end());
+}
 
 // PC colour 0..7 -> ANSI colour number.
 constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -68,19 +76,18 @@ void ExpectAttribute(const PaneCell& cell, uint8_t attr, const std::string& wher
 }
 
 void ExpectPicture(const std::string& captureWithEscapes) {
-  std::vector<console_test::PaneRow> rows = ParseCapture(captureWithEscapes);
+  std::vector<PaneCells> rows = test_support::ParsePaneCells(captureWithEscapes);
   ASSERT_GE(rows.size(), 25u) << captureWithEscapes;
   for (const ExpectedText& text : kPicture) {
-    const console_test::PaneRow& row = rows[text.row - 1];
+    const PaneCells& row = rows[text.row - 1];
     std::string where =
         "row " + std::to_string(text.row) + " column " + std::to_string(text.column);
     size_t length = Characters(text.utf8);
-    ASSERT_GE(row.size(), text.column - 1 + length) << where << ": " << console_test::RowText(row);
-    console_test::PaneRow part(row.begin() + (text.column - 1),
-                               row.begin() + (text.column - 1 + length));
-    EXPECT_EQ(console_test::RowText(part), text.utf8) << where;
+    ASSERT_GE(row.size(), text.column - 1 + length) << where << ": " << test_support::CellsText(row);
+    PaneCells part(row.begin() + (text.column - 1), row.begin() + (text.column - 1 + length));
+    EXPECT_EQ(test_support::CellsText(part), text.utf8) << where;
     for (size_t i = 0; i < part.size(); ++i) {
-      if (part[i].glyph == U' ' && (text.attr & 0x70) == 0) continue;  // colour of a blank is moot
+      if (part[i].glyph == " " && (text.attr & 0x70) == 0) continue;  // colour of a blank is moot
       ExpectAttribute(part[i], text.attr, where + " +" + std::to_string(i));
     }
   }
@@ -98,56 +105,61 @@ bool HasFlag(const std::string& sttyAll, const std::string& flag) {
   return false;
 }
 
-// The pane's script: note the tty modes, run the demo, note its exit code
-// and the modes after it, then keep the pane (and its last screen) alive.
-std::string PaneScript(const TmuxPane& pane, const std::string& demoCommand) {
-  return "ulimit -c 0\n"
-         "cd " + ShellQuoted(pane.Dir()) + "\n"
-         "stty -g > before\n" +
-         demoCommand + "\n"
-         "code=$?\n"
-         "stty -g > after\n"
-         "stty -a > after-all\n"
-         "echo $code > status.tmp && mv status.tmp status\n"
-         "exec sleep 600\n";
+// The pane's script, written into the directory: note the tty modes there,
+// run the demo, note the modes after it, and end with the demo's exit code.
+// Returns the command line that runs it.
+std::string PaneScript(const test_support::TempDir& notes, const std::string& demoCommand) {
+  const std::string script = notes.File("pane.sh");
+  test_support::WriteTextFile(notes.path(), "pane.sh",
+                              "ulimit -c 0\n"
+                              "cd " + ShellQuote(notes.path()) + "\n"
+                              "stty -g > before\n" +
+                                  demoCommand + "\n"
+                                  "code=$?\n"
+                                  "stty -g > after\n"
+                                  "stty -a > after-all\n"
+                                  "exit $code\n");
+  return "sh " + ShellQuote(script);
 }
 
-std::string Demo() { return ShellQuoted(ProgramBesideTest("console_demo")); }
+std::string Demo() { return ShellQuote(ProgramBesideTest("console_demo")); }
 
 class ConsoleTmuxTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(FileExists(ProgramBesideTest("console_demo")))
+    ASSERT_TRUE(PathExists(ProgramBesideTest("console_demo")))
         << "console_demo is built beside this test";
   }
 
   // Waits for the demo's end and checks what it left behind.
-  void ExpectEndedWith(TmuxPane& pane, int exitCode) {
-    ASSERT_TRUE(WaitUntil([&] { return FileExists(pane.PathIn("status")); }))
-        << pane.Capture();
-    EXPECT_EQ(std::stoi(ReadFile(pane.PathIn("status"))), exitCode);
-    std::string before = ReadFile(pane.PathIn("before"));
+  void ExpectEndedWith(const TmuxPane& pane, int exitCode) {
+    int status = pane.WaitForExit(kPaneWaitMs);
+    ASSERT_NE(status, -1) << pane.Capture();
+    EXPECT_EQ(status, exitCode);
+    std::string before = ReadText(notes_.File("before"));
     EXPECT_FALSE(before.empty());
-    EXPECT_EQ(ReadFile(pane.PathIn("after")), before) << "the tty modes are restored";
-    std::string all = ReadFile(pane.PathIn("after-all"));
+    EXPECT_EQ(ReadText(notes_.File("after")), before) << "the tty modes are restored";
+    std::string all = ReadText(notes_.File("after-all"));
     EXPECT_TRUE(HasFlag(all, "echo")) << all;
     EXPECT_TRUE(HasFlag(all, "icanon")) << all;
     EXPECT_EQ(pane.Display("#{alternate_on}"), "0");
-    ExpectPicture(pane.Capture(true));
+    ExpectPicture(pane.CaptureWithEscapes());
   }
+
+  test_support::TempDir notes_;
 };
 
 TEST_P(ConsoleTmuxTest, ShowsGlyphsAndColoursAndLeavesTheLastScreen) {
-  TmuxPane pane(GetParam());
+  TmuxPane pane(PaneFor(GetParam()));
   // On the plain screen type the locale is left unset: the console must
   // still speak UTF-8 to the terminal.
   std::string locale = std::string(GetParam()) == "screen" ? "env -u LC_ALL -u LANG -u LC_CTYPE "
                                                            : "";
-  ASSERT_TRUE(pane.Start(PaneScript(pane, locale + Demo() + " draw 60000")));
-  ASSERT_TRUE(pane.WaitForText("LAST ROW")) << pane.Capture();
-  ASSERT_TRUE(pane.WaitForText("Press a key.")) << pane.Capture();
+  ASSERT_TRUE(pane.Start(PaneScript(notes_, locale + Demo() + " draw 60000")));
+  ASSERT_TRUE(pane.WaitForText("LAST ROW", kPaneWaitMs)) << pane.Capture();
+  ASSERT_TRUE(pane.WaitForText("Press a key.", kPaneWaitMs)) << pane.Capture();
   EXPECT_EQ(pane.Display("#{alternate_on}"), "0") << "no alternate screen";
-  ExpectPicture(pane.Capture(true));
+  ExpectPicture(pane.CaptureWithEscapes());
   // The hardware cursor stands where the CRT cursor is: column 1 of row 10.
   EXPECT_EQ(pane.Display("#{cursor_x},#{cursor_y}"), "0,9");
   pane.SendKeys({"q"});
@@ -157,14 +169,14 @@ TEST_P(ConsoleTmuxTest, ShowsGlyphsAndColoursAndLeavesTheLastScreen) {
 }
 
 TEST_P(ConsoleTmuxTest, HaltThroughTheExitChainRestoresTheTerminal) {
-  TmuxPane pane(GetParam());
-  ASSERT_TRUE(pane.Start(PaneScript(pane, Demo() + " halt")));
+  TmuxPane pane(PaneFor(GetParam()));
+  ASSERT_TRUE(pane.Start(PaneScript(notes_, Demo() + " halt")));
   ExpectEndedWith(pane, 3);
 }
 
 TEST_P(ConsoleTmuxTest, FatalSignalRestoresTheTerminal) {
-  TmuxPane pane(GetParam());
-  ASSERT_TRUE(pane.Start(PaneScript(pane, Demo() + " crash 2>/dev/null")));
+  TmuxPane pane(PaneFor(GetParam()));
+  ASSERT_TRUE(pane.Start(PaneScript(notes_, Demo() + " crash 2>/dev/null")));
   ExpectEndedWith(pane, 128 + 6);  // SIGABRT
 }
 
@@ -174,10 +186,18 @@ INSTANTIATE_TEST_SUITE_P(TerminalTypes, ConsoleTmuxTest,
 
 TEST(ConsoleHeadlessTest, WithoutATerminalNothingIsWritten) {
   std::string demo = ProgramBesideTest("console_demo");
-  ASSERT_TRUE(FileExists(demo));
-  console_test::ToolResult run = RunTool({demo, "draw", "0"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.output, "");
+  ASSERT_TRUE(PathExists(demo));
+  test_support::ChildOptions options;
+  options.program = demo;
+  options.arguments = {"draw", "0"};
+  options.stdoutMode = test_support::StreamMode::kPipe;
+  options.stderrMode = test_support::StreamMode::kInherit;
+  test_support::ChildProcess child;
+  ASSERT_TRUE(test_support::StartChild(options, &child));
+  std::string output = test_support::ReadToEnd(child.stdoutFd, kPaneWaitMs);
+  EXPECT_EQ(test_support::WaitChild(child, kPaneWaitMs), 0);
+  test_support::CloseChildStreams(child);
+  EXPECT_EQ(output, "");
 }
 
 }  // namespace

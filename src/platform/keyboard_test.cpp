@@ -12,14 +12,16 @@
 #include "platform/clock.h"
 #include "platform/console_test_tmux.h"
 #include "platform/wait.h"
+#include "support/bbs_files.h"
+#include "support/tmux_pane.h"
 
 namespace platform {
 namespace {
 
-using console_test::FileExists;
+using console_test::kPaneWaitMs;
 using console_test::ProgramBesideTest;
-using console_test::ShellQuoted;
-using console_test::TmuxPane;
+using test_support::ShellQuote;
+using test_support::TmuxPane;
 
 class KeyboardTest : public ::testing::Test {
  protected:
@@ -93,25 +95,31 @@ TEST_P(KeyboardTmuxTest, TerminalKeysArriveInBiosForm) {
     expected.insert(expected.end(), keyCase.bytes.begin(), keyCase.bytes.end());
   }
   std::string demo = ProgramBesideTest("console_demo");
-  ASSERT_TRUE(FileExists(demo));
-  TmuxPane pane(GetParam());
-  ASSERT_TRUE(pane.Start(ShellQuoted(demo) + " keys " + std::to_string(expected.size()) +
-                         "\nexec sleep 600\n"));
-  ASSERT_TRUE(pane.WaitForText("KEYS:")) << pane.Capture();
+  ASSERT_TRUE(test_support::PathExists(demo));
+  TmuxPane pane(console_test::PaneFor(GetParam()));
+  ASSERT_TRUE(pane.Start(ShellQuote(demo) + " keys " + std::to_string(expected.size())));
+  ASSERT_TRUE(pane.WaitForText("KEYS:", kPaneWaitMs)) << pane.Capture();
   size_t sent = 0;
   for (const KeyCase& keyCase : cases) {
-    pane.SendKeys(keyCase.tmuxKeys, keyCase.literal);
+    if (keyCase.literal) {
+      for (const std::string& text : keyCase.tmuxKeys) pane.SendText(text);
+    } else {
+      pane.SendKeys(keyCase.tmuxKeys);
+    }
     sent += keyCase.bytes.size();
     // One group at a time, so that nothing of one group is taken for the
     // rest of an escape sequence of the next.
     if (sent < expected.size()) {
-      ASSERT_TRUE(console_test::WaitUntil([&] {
-        std::string screen = pane.Capture();
-        return NumbersAfter(screen + "END", "KEYS:", "END").size() >= sent;
-      })) << pane.Capture();
+      ASSERT_TRUE(test_support::WaitUntil(
+          [&] {
+            std::string screen = pane.Capture();
+            return NumbersAfter(screen + "END", "KEYS:", "END").size() >= sent;
+          },
+          kPaneWaitMs))
+          << pane.Capture();
     }
   }
-  ASSERT_TRUE(pane.WaitForText("DONE")) << pane.Capture();
+  ASSERT_TRUE(pane.WaitForText("DONE", kPaneWaitMs)) << pane.Capture();
   EXPECT_EQ(NumbersAfter(pane.Capture(), "KEYS:", "DONE"), expected) << pane.Capture();
 }
 
