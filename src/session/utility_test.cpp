@@ -265,11 +265,11 @@ TEST(StoredTextTest, UnmarkedTextsStayAsTheyAre) {
   EXPECT_EQ(StoredText(std::string(1, static_cast<char>(253))), "");
 }
 
-}  // namespace
-}  // namespace session
-
 TEST(StoredTextTest, CompileTimeStoredLiteralIsScrambledAndReadsBack) {
   static constexpr auto stored = Stored("\xFA\xF9\xFE Fehler", kStoredMarker251);
   EXPECT_EQ(stored.view(), ScrambleText("\xFA\xF9\xFE Fehler", 251));
   EXPECT_EQ(StoredText(stored.view()), "\xFA\xF9\xFE Fehler");
 }
+
+}  // namespace
+}  // namespace session
