@@ -7,6 +7,7 @@
 
 #include "config_editor/editor_test_fixture.h"
 #include "config_editor/runtime_error_report.h"
+#include "support/file_size_limit.h"
 
 namespace config_editor {
 namespace {
@@ -143,18 +144,13 @@ TEST_F(MainMenuTest, MenuOpensOnItemOneAfterAScreen) {
 
 TEST_F(MainMenuTest, FailedSaveLeavesTheOldFileAndEndsWithARuntimeError) {
   WriteBytes("MORV.CFG", FillerConfig(2598));
-  // A file size limit stands in for a full disk.
-  struct sigaction ignore {}, previous {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &previous);
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit limit = saved;
-  limit.rlim_cur = 1000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  int code = Run(kEnter + kEnter + "x" + kEnter + kEscape + kExitAndSave);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  sigaction(SIGXFSZ, &previous, nullptr);
+  int code = 0;
+  {
+    // A file size limit stands in for a full disk.
+    test_support::ScopedFileSizeLimit fullDisk(1000);
+    ASSERT_TRUE(fullDisk.active());
+    code = Run(kEnter + kEnter + "x" + kEnter + kEscape + kExitAndSave);
+  }
   EXPECT_GT(code, 0);
   EXPECT_TRUE(platform::EndingWithRunError());
   EXPECT_EQ(ReadBytes("MORV.CFG"), FillerConfig(2598));

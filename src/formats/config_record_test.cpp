@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace formats {
@@ -150,18 +151,13 @@ TEST(ConfigRecordTest, FailedSaveLeavesTheOldFileIntact) {
   TempDir dir;
   std::string original = FillerBytes(2598);
   WriteBytes(dir.File("MORV.CFG"), original);
-  // A file size limit stands in for a full disk: the new contents cannot be written.
-  struct sigaction ignore {}, previous {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &previous);
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit limit = saved;
-  limit.rlim_cur = 1000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  int rc = WriteConfigFile(dir.File("MORV.CFG"), DefaultConfigRecord());
-  setrlimit(RLIMIT_FSIZE, &saved);
-  sigaction(SIGXFSZ, &previous, nullptr);
+  int rc = 0;
+  {
+    // A file size limit stands in for a full disk: the new contents cannot be written.
+    test_support::ScopedFileSizeLimit fullDisk(1000);
+    ASSERT_TRUE(fullDisk.active());
+    rc = WriteConfigFile(dir.File("MORV.CFG"), DefaultConfigRecord());
+  }
   EXPECT_NE(rc, 0);
   EXPECT_EQ(ReadBytes(dir.File("MORV.CFG")), original);
   // Nothing but the old file is left in the directory.

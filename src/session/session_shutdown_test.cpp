@@ -13,6 +13,7 @@
 
 #include "platform/byte_fields.h"
 #include "session/session_startup_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace session_test {
 namespace {
@@ -150,17 +151,12 @@ TEST_F(SessionShutdownTest, FullDiskLeavesTheDropFileAndEndsWithError101) {
   Info().timeLeftMinutes = 3;
   // Files may grow to 1000 bytes only: the 2363-byte drop file cannot be
   // written, as on a full disk.
-  struct sigaction ignore = {}, previous = {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &previous);
-  rlimit limit = {}, saved = {};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  limit = saved;
-  limit.rlim_cur = 1000;
-  setrlimit(RLIMIT_FSIZE, &limit);
-  int code = End(0);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  sigaction(SIGXFSZ, &previous, nullptr);
+  int code = 0;
+  {
+    test_support::ScopedFileSizeLimit fullDisk(1000);
+    ASSERT_TRUE(fullDisk.active());
+    code = End(0);
+  }
 
   EXPECT_EQ(code, 101);
   // The BBS's files as they were (the DORINFO rewrite and the log line are
