@@ -74,7 +74,8 @@ int ReadConfigFile(std::string_view fileName, ConfigRecord* record,
                    int openMode = platform::kOpenReadOnly);
 
 // Replaces the file by exactly the one record, through a temporary file and
-// one rename: on any failure (a full disk: 101) the old file stays intact.
+// one rename: on any failure (a full disk: 101, a write-protected file: 5)
+// the old file stays intact.
 int WriteConfigFile(std::string_view fileName, const ConfigRecord& record);
 
 }  // namespace formats

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace formats {
 namespace {
@@ -167,6 +169,34 @@ TEST(ConfigRecordTest, FailedSaveLeavesTheOldFileIntact) {
     ++entries;
   }
   EXPECT_EQ(entries, 1);
+}
+
+TEST(ConfigRecordTest, WriteProtectedFileIsNeitherOpenedForTheEditorNorReplaced) {
+  TempDir dir;
+  std::string original = FillerBytes(2598);
+  WriteBytes(dir.File("MORV.CFG"), original);
+  chmod(dir.File("MORV.CFG").c_str(), 0444);
+  // The directory itself may be written: only the file is protected.
+  chmod(dir.path().c_str(), 0777);
+  std::string name = dir.File("MORV.CFG");
+  int readResult = test_support::RunUnprivileged(dir.path(), [&] {
+    ConfigRecord record;
+    return ReadConfigFile(name, &record, platform::kOpenReadWrite);
+  });
+  EXPECT_EQ(readResult, 5);
+  int writeResult = test_support::RunUnprivileged(dir.path(), [&] {
+    return WriteConfigFile(name, DefaultConfigRecord());
+  });
+  EXPECT_EQ(writeResult, 5);
+  EXPECT_TRUE(ReadBytes(name) == original) << "the protected file was replaced";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+  // The door opens it read-only and reads it as it is.
+  int doorResult = test_support::RunUnprivileged(dir.path(), [&] {
+    ConfigRecord record;
+    int error = ReadConfigFile(name, &record);
+    return error != 0 ? error : record.bytes[0] == static_cast<uint8_t>(original[0]) ? 0 : 99;
+  });
+  EXPECT_EQ(doorResult, 0);
 }
 
 }  // namespace

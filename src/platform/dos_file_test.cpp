@@ -257,6 +257,18 @@ TEST_F(DosReplaceFileTest, AnUnwritableDirectoryGives5AndKeepsTheOldFile) {
   EXPECT_EQ(Entries("ro"), std::vector<std::string>{"MORV.CFG"});
 }
 
+TEST_F(DosReplaceFileTest, AWriteProtectedFileGives5AndStaysAsItIs) {
+  MakeFile("MORV.CFG", "old");
+  std::filesystem::permissions(Path(""), std::filesystem::perms(0777));
+  std::filesystem::permissions(Path("MORV.CFG"), std::filesystem::perms(0444));
+  std::string name = Path("MORV.CFG");
+  int result = RunUnprivileged([&] { return DosReplaceFile(name, "new"); });
+  ASSERT_NE(result, -1) << "could not run without privileges";
+  EXPECT_EQ(result, kDosAccessDenied);
+  EXPECT_EQ(ReadFile("MORV.CFG"), "old");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"MORV.CFG"});
+}
+
 // A second node reading the file while it is replaced again and again finds
 // it every time, holding either the old or the new contents in full.
 TEST_F(DosReplaceFileTest, AReaderNeverSeesTheFileMissingOrHalfWritten) {

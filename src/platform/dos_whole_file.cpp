@@ -49,6 +49,9 @@ int DosReplaceFile(std::string_view name, std::string_view contents) {
   struct stat st;
   bool exists = stat(target.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) return kDosAccessDenied;
+  // Replacing a file is writing it: a write-protected file stays as it is,
+  // as creating it anew would refuse (the rename alone would not).
+  if (exists && access(target.c_str(), W_OK) != 0) return DosErrorFromErrno(errno, true);
   char real[PATH_MAX];
   if (exists && realpath(target.c_str(), real) != nullptr) target = real;
 
