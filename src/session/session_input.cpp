@@ -51,16 +51,18 @@ uint8_t TakeQueued() {
 // arrives, which decides exactly as a full pause followed by a look would: a
 // character there earlier is still there at the deadline.
 bool AwaitRemoteChar(int64_t deadlineMs) {
+  bool wokenWithoutChar = false;
   for (;;) {
     if (FossilCharReady()) return true;
     int64_t now = platform::MonotonicMs();
     if (now >= deadlineMs) return false;
-    if (platform::KeyPressed()) {
-      // A waiting local key would end every wait at once: sleep the rest.
+    // A waiting local key, or a line that has hung up, would end every wait
+    // at once; a wake that brought no character may be either: sleep the rest.
+    if (wokenWithoutChar || platform::KeyPressed()) {
       platform::Delay(deadlineMs - now);
       return FossilCharReady();
     }
-    platform::WaitForInput(deadlineMs);
+    wokenWithoutChar = platform::WaitForInput(deadlineMs) == platform::WaitResult::kInput;
   }
 }
 

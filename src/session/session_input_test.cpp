@@ -50,6 +50,17 @@ struct DeliveringClock : platform::FakeClock {
   }
 };
 
+// A fake clock that stops a test whose waits return without letting time
+// pass: the program looks at the clock again and again instead of waiting.
+struct SpinGuardClock : platform::FakeClock {
+  struct Spinning {};
+  int looks = 0;
+  int64_t MonotonicMs() override {
+    if (++looks > 100000) throw Spinning{};
+    return FakeClock::MonotonicMs();
+  }
+};
+
 struct SequenceCase {
   const char* name;
   std::string sent;
@@ -199,6 +210,49 @@ TEST_F(InputTest, HangUpDuringTheWaitEndsWithCarrierLost) {
   EXPECT_NE(log.find(" DOOR Carrier lost\r\n"), std::string::npos);
   EXPECT_EQ(RowTrimmed(2), "Carrier lost");
 }
+
+// The caller hangs up inside a key sequence: each pause still passes as a
+// wait (nothing more can arrive on the line), the queued characters are the
+// key, and the update after it ends the program for the lost carrier.
+struct HangUpCase {
+  const char* name;
+  std::string sent;
+  int64_t wantPauseMs;
+};
+void PrintTo(const HangUpCase& c, std::ostream* os) { *os << c.name; }
+
+class HangUpInSequenceTest : public InputTest, public ::testing::WithParamInterface<HangUpCase> {};
+
+TEST_P(HangUpInSequenceTest, PausesWaitAndTheProgramEndsWithCarrierLost) {
+  const HangUpCase& c = GetParam();
+  Info().logFile = dir_.File("BBS.LOG");
+  StartRemoteSession();
+  SpinGuardClock clock;
+  clock.now = clock_.now;
+  clock.monotonic = clock_.monotonic;
+  platform::SetClockForTesting(&clock);
+  SendFromCaller(c.sent);
+  HangUp();
+  int64_t before = clock.monotonic;
+  try {
+    SessionReadKey();
+    FAIL() << "the read returned";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.code, 0);
+  } catch (const SpinGuardClock::Spinning&) {
+    FAIL() << "the pause did not wait";
+  }
+  EXPECT_EQ(clock.monotonic - before, c.wantPauseMs);
+  std::string log;
+  ASSERT_EQ(platform::DosReadWholeFile(Info().logFile, &log), 0);
+  EXPECT_NE(log.find(" DOOR Carrier lost\r\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HangUpInSequenceTest, ::testing::ValuesIn(std::vector<HangUpCase>{
+    {"after escape", Esc(""), 50},
+    {"after escape bracket", Esc("["), 100},
+    {"after escape O", Esc("O"), 100},
+}), CaseName<HangUpCase>);
 
 }  // namespace
 }  // namespace session_io_test
