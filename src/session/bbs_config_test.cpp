@@ -68,6 +68,12 @@ const FailureCase kFailures[] = {
        ts::WriteUsersXiBbs(t.Users(), 4);
      },
      [](BbsConfigTest& t) { return Lines("Fehler (100) beim Lesen von " + t.Users() + "USERSXI.BBS !"); }},
+    {"UsersXiRecordHundredOneByteShort",  // record 100 lies at 25300..25552
+     [](BbsConfigTest& t) {
+       t.BuildRa111(ShortDropFile(100));
+       ts::WriteFile(t.Users(), "USERSXI.BBS", ts::FilledBlock(100 * ts::kUsersXiRecordSize + 252));
+     },
+     [](BbsConfigTest& t) { return Lines("Fehler (100) beim Lesen von " + t.Users() + "USERSXI.BBS !"); }},
     {"UsersXiEmptyDirectoryMeansTheRoot",
      [](BbsConfigTest& t) {
        t.BuildRa111(ShortDropFile(0));
@@ -109,6 +115,12 @@ const FailureCase kFailures[] = {
        ts::WriteSUsersBbs(t.sys, 100);
      },
      [](BbsConfigTest&) { return Lines("Fehler (100) beim Lesen von SUSERS.BBS !"); }},
+    {"SUsersRecordHundredOneByteShort",  // record 100 lies at 68400..69083
+     [](BbsConfigTest& t) {
+       t.BuildSbbs(ShortDropFile(100));
+       ts::WriteFile(t.sys, "SUSERS.BBS", ts::FilledBlock(100 * ts::kSUsersRecordSize + 683));
+     },
+     [](BbsConfigTest&) { return Lines("Fehler (100) beim Lesen von SUSERS.BBS !"); }},
     {"ConfigBbsShortInLinePath",
      [](BbsConfigTest& t) {
        t.BuildSbbs(ShortDropFile(0));
@@ -127,6 +139,18 @@ const FailureCase kFailures[] = {
        t.Truncate(t.SysFile("CONSTANT.EZY"), 511);
      },
      [](BbsConfigTest&) { return Lines("Fehler (100) beim Lesen von CONSTANT.EZY !"); }},
+    {"ConstantEzyShortInLinePath",
+     [](BbsConfigTest& t) {
+       t.BuildEzyCom(3);
+       ts::WriteFile(t.line, "CONSTANT.EZY", ts::FilledBlock(511));
+     },
+     [](BbsConfigTest&) { return Lines("Fehler (100) beim Lesen von CONSTANT.EZY !"); }},
+    {"EzyLineConfigOfTheLinePathFirst",
+     [](BbsConfigTest& t) {
+       t.BuildEzyCom(3);
+       ts::WriteFile(t.line, "CONFIG.3", ts::FilledBlock(6143));
+     },
+     [](BbsConfigTest&) { return Lines("Fehler (100) beim Lesen von CONFIG.3 !"); }},
     {"EzyConfigNowhere",
      [](BbsConfigTest& t) {
        t.BuildEzyCom(3);
@@ -156,13 +180,17 @@ using ConfigFilesTest = StartupTest;
 TEST_F(ConfigFilesTest, SUsersMissingMessageHasNoClosingMark) {
   BuildSbbs(ShortDropFile(0));
   std::remove(SysFile("SUSERS.BBS").c_str());
-  ExpectStartupFailure({});
-  EXPECT_EQ(Row(6), Mark() + "Fehler (02) beim \x99" "ffnen von " + SysPath() + "SUSERS.BBS");
-  EXPECT_EQ(Row(7), "");
+  ExpectStartupFailure({Mark() + "Fehler (02) beim \x99" "ffnen von " + SysPath() + "SUSERS.BBS"});
 }
 
 TEST_F(ConfigFilesTest, SbbsRecordHundredIsReadAtByte68400) {
   BuildSbbs(ShortDropFile(100));  // 101 records: the last one ends at 69084
+  ASSERT_EQ(Start(), kSessionOpened);
+  EXPECT_EQ(Info().userRecord, 100);
+}
+
+TEST_F(ConfigFilesTest, Ra111RecordHundredIsReadAtByte25300) {
+  BuildRa111(ShortDropFile(100));  // 101 records: the last one ends at 25553
   ASSERT_EQ(Start(), kSessionOpened);
   EXPECT_EQ(Info().userRecord, 100);
 }

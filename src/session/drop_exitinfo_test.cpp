@@ -37,7 +37,7 @@ class DropFileTest : public StartupTest, public ::testing::WithParamInterface<Fa
 };
 
 std::vector<std::string> NotFoundInLinePath(DropFileTest&) {
-  return {Mark() + "Fehler: Die EXITINFO.BBS wurde nicht im Line-Pfad " + StartupTest::LinePath() + " gefunden!",
+  return {Mark() + "Fehler: Die EXITINFO.BBS wurde nicht im Line-Pfad " + StartupTest::LinePath() + " gefunden!", "",
           kMenuType7};
 }
 
@@ -78,6 +78,14 @@ const FailureCase kFailures[] = {
      [](DropFileTest&) -> std::vector<std::string> {
        return {Mark() + "Fehler (100) beim Lesen von EXITINFO.BBS !"};
      }},
+    {"SbbsDropFileOneByteShort",
+     [](DropFileTest& t) {
+       t.BuildSbbs();
+       t.Truncate(t.LineFile("EXITINFO.BBS"), 643);
+     },
+     [](DropFileTest&) -> std::vector<std::string> {
+       return {Mark() + "Fehler (100) beim Lesen von EXITINFO.BBS !"};
+     }},
     {"SbbsDropFileEmpty",
      [](DropFileTest& t) {
        t.BuildSbbs();
@@ -92,7 +100,7 @@ const FailureCase kFailures[] = {
        t.SetParameters({"/WHO", "/NODE=3"});
      },
      [](DropFileTest&) -> std::vector<std::string> {
-       return {Mark() + "Parameter /N=<Nodenummer> nicht gesetzt!"};
+       return {"", Mark() + "Parameter /N=<Nodenummer> nicht gesetzt!"};
      }},
     {"EzyComDropFileMissing",
      [](DropFileTest& t) {
@@ -101,7 +109,7 @@ const FailureCase kFailures[] = {
        ts::WriteExitInfoEzy(t.line, 3, {});  // not looked for in the current directory
      },
      [](DropFileTest& t) -> std::vector<std::string> {
-       return {Mark() + "Fehler: Die Datei " + t.SysPath() + "EXITINFO.3 nicht gefunden!", kMenuType7};
+       return {Mark() + "Fehler: Die Datei " + t.SysPath() + "EXITINFO.3 nicht gefunden!", "", kMenuType7};
      }},
     {"EzyComNodeNotANumberLooksForLineZero",
      [](DropFileTest& t) {
@@ -109,7 +117,7 @@ const FailureCase kFailures[] = {
        t.SetParameters({"/N=X"});
      },
      [](DropFileTest& t) -> std::vector<std::string> {
-       return {Mark() + "Fehler: Die Datei " + t.SysPath() + "EXITINFO.0 nicht gefunden!", kMenuType7};
+       return {Mark() + "Fehler: Die Datei " + t.SysPath() + "EXITINFO.0 nicht gefunden!", "", kMenuType7};
      }},
     {"EzyComDropFileShort",
      [](DropFileTest& t) {

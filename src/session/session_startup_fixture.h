@@ -176,18 +176,38 @@ class StartupTest : public ::testing::Test {
     return callerEnd_ >= 0 ? ts::ReadToEnd(callerEnd_, 10000) : std::string();
   }
 
-  // A start-up that must fail: exit code 0, each line on the local screen,
-  // no session, nothing sent on the caller's line (COM1 is connected) and
-  // no file of the temporary directory changed, added or removed.
+  // A start-up that must fail: exit code 0, the message's lines and then an
+  // empty line on the local screen right below the detection line, no
+  // session, nothing sent on the caller's line (COM1 is connected) and no
+  // file of the temporary directory changed, added or removed.
   void ExpectStartupFailure(const std::vector<std::string>& lines) {
     ConnectLine(1);
     auto before = Snapshot();
     EXPECT_EQ(Start(), 0);
-    for (const std::string& text : lines) EXPECT_TRUE(ScreenShows(text)) << "missing: " << text << "\nscreen:\n" << ScreenDump();
+    std::vector<std::string> shown = lines;
+    shown.emplace_back();
+    std::string expected = AsRows(shown);
+    size_t start = static_cast<size_t>(kFirstMessageRow - 1) * kColumns;
+    EXPECT_EQ(Screen().substr(start, expected.size()), expected) << "screen:\n" << ScreenDump();
     EXPECT_FALSE(session::Info().sessionActive);
     EXPECT_FALSE(platform::LineIsOpen());
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(CallerReceived(), "");
+  }
+  // Rows 1 to 4 hold the banner, row 5 the detection line.
+  static constexpr int kFirstMessageRow = 6;
+  static constexpr size_t kColumns = platform::kScreenColumns;
+  // The lines as they stand on the screen one below the other: each on rows
+  // of its own (wrapped at column 80), blank to the end of its last row; a
+  // line that fills its last row exactly is followed by a blank row, as the
+  // line break then moves on from the row below.
+  static std::string AsRows(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+      text += line;
+      text.append(kColumns - line.size() % kColumns, ' ');
+    }
+    return text;
   }
   static std::string ScreenDump() {
     std::string text;
