@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "door/door_state.h"
+#include "platform/dos_error.h"
+#include "platform/exit_chain.h"
 #include "support/bbs_files.h"
 #include "support/temp_dir.h"
 
@@ -88,6 +90,29 @@ TEST_F(ExclusionListTest, MissingFileLeavesTheListEmpty) {
   LoadExclusionList(dir.File("MV_BNAME.CTL"));
   EXPECT_TRUE(State().exclusionList.empty());
   EXPECT_TRUE(NameIsShown("Anyone"));
+}
+
+struct ProgramEnded {
+  int code;
+};
+
+[[noreturn]] void ThrowOnExit(int code) { throw ProgramEnded{code}; }
+
+// /proc/self/mem opens but its first read fails with EIO: once the file is
+// open, a failed read ends the program with its run-time error.
+TEST_F(ExclusionListTest, AReadErrorEndsTheProgramWithItsCode) {
+  platform::ResetExitStateForTesting();
+  platform::SetFinalExitForTesting(ThrowOnExit);
+  int code = -1;
+  try {
+    LoadExclusionList("/proc/self/mem");
+  } catch (const ProgramEnded& ended) {
+    code = ended.code;
+  }
+  platform::SetFinalExitForTesting(nullptr);
+  EXPECT_EQ(code, platform::kDosReadFault);
+  EXPECT_TRUE(platform::EndingWithRunError());
+  platform::ResetExitStateForTesting();
 }
 
 TEST_F(ExclusionListTest, FileNameIsFoundWhateverItsCase) {

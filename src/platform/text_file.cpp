@@ -54,11 +54,17 @@ int TextOpenRead(std::string_view name, TextReader* reader) {
   reader->buffer.clear();
   reader->position = 0;
   reader->endOfFile = false;
+  reader->pendingError = kDosOk;
   return DosOpen(name, kOpenReadOnly, &reader->file);
 }
 
 int TextReadLine(TextReader& reader, std::string* line) {
   line->clear();
+  if (reader.pendingError != kDosOk) {
+    int error = reader.pendingError;
+    reader.pendingError = kDosOk;
+    return error;
+  }
   size_t rawLength = 0;  // the line's bytes before its LF, however many
   bool endsInCr = false;
   bool endsInLf = false;
@@ -92,16 +98,17 @@ int TextReadLine(TextReader& reader, std::string* line) {
 }
 
 bool TextEof(TextReader& reader) {
-  if (reader.position < reader.buffer.size()) return false;
+  if (reader.position < reader.buffer.size() || reader.pendingError != kDosOk) return false;
   bool gotMore = false;
-  Fill(reader, &gotMore);  // a read error shows at the next line read
-  return !gotMore;
+  reader.pendingError = Fill(reader, &gotMore);
+  return !gotMore && reader.pendingError == kDosOk;
 }
 
 int TextCloseRead(TextReader& reader) {
   reader.buffer.clear();
   reader.position = 0;
   reader.endOfFile = false;
+  reader.pendingError = kDosOk;
   return DosClose(reader.file);
 }
 

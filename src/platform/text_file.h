@@ -17,12 +17,15 @@ struct TextReader {
   std::string buffer;
   size_t position = 0;
   bool endOfFile = false;
+  int pendingError = 0;  // a read failure met by TextEof, given by the next line read
 };
 
 int TextOpenRead(std::string_view name, TextReader* reader);
 // Reads the next line into *line. At the end of the file *line is empty and
 // the result is 0, as a DOS program's line read gives; TextEof tells.
 int TextReadLine(TextReader& reader, std::string* line);
+// True at the end of the file. A read that fails while looking ahead is no
+// end: TextEof is false and the next TextReadLine gives the error.
 bool TextEof(TextReader& reader);
 int TextCloseRead(TextReader& reader);
 

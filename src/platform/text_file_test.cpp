@@ -104,6 +104,19 @@ TEST_F(TextFileTest, AtTheEndALineReadGivesTheEmptyText) {
   EXPECT_EQ(TextCloseRead(reader), kDosOk);
 }
 
+// Reading /proc/self/mem at its start fails with EIO: a file that opens but
+// cannot be read. The failure is no end of the file; the line read gives it.
+TEST_F(TextFileTest, AReadErrorIsNoEndOfFileButTheErrorOfTheNextLineRead) {
+  TextReader reader;
+  ASSERT_EQ(TextOpenRead("/proc/self/mem", &reader), kDosOk);
+  EXPECT_FALSE(TextEof(reader));
+  EXPECT_FALSE(TextEof(reader));  // asking again keeps the error for the read
+  std::string line = "stale";
+  EXPECT_EQ(TextReadLine(reader, &line), kDosReadFault);
+  EXPECT_EQ(line, "");
+  EXPECT_EQ(TextCloseRead(reader), kDosOk);
+}
+
 TEST_F(TextFileTest, OpenFailures) {
   MapDriveC();
   TextReader reader;
