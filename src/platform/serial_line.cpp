@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 
 #include "platform/environment.h"
 #include "platform/exit_chain.h"
+#include "platform/fatal_signals.h"
 #include "platform/line_target.h"
 #include "platform/signals.h"
 #include "platform/telnet.h"
@@ -49,6 +51,7 @@ struct LineState {
   int readFd = -1;
   int writeFd = -1;
   bool ownsFd = false;
+  bool ownsWriteFd = false;  // writeFd is our own descriptor to the terminal
   bool readIsSocket = false;
   bool writeIsSocket = false;
   bool writeWaitsFirst = false;  // a blocking descriptor that is no socket
@@ -65,6 +68,7 @@ struct LineState {
 };
 
 LineState line;
+FatalSignalCatch lineFatalSignals;
 long writeCalls = 0;
 // Set while a flush lets the signal module act; it stays set when that ends
 // the program, so the flushes of the ending program no longer wait.
@@ -110,6 +114,40 @@ bool IsTcpSocket(int fd) {
   return address.ss_family == AF_INET || address.ss_family == AF_INET6;
 }
 
+// True when the file is the one open on standard input or standard output.
+bool IsStandardStreamFile(const struct stat& file) {
+  for (int standard : {STDIN_FILENO, STDOUT_FILENO}) {
+    struct stat standardFile = {};
+    if (fstat(standard, &standardFile) == 0 && standardFile.st_dev == file.st_dev &&
+        standardFile.st_ino == file.st_ino) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool DescriptorIsStandardStream(int fd) {
+  struct stat file = {};
+  return fstat(fd, &file) == 0 && IsStandardStreamFile(file);
+}
+
+// True when the target puts the caller on standard input or output: "stdio",
+// or an inherited descriptor or a device that is the file open there.
+bool TargetIsOnStandardStreams(const LineTarget& target) {
+  struct stat file = {};
+  switch (target.kind) {
+    case LineKind::kStdio:
+      return true;
+    case LineKind::kDescriptor:
+      return DescriptorIsStandardStream(target.descriptor);
+    case LineKind::kDevice:
+      return stat(target.devicePath.c_str(), &file) == 0 && IsStandardStreamFile(file);
+    case LineKind::kInvalid:
+      break;
+  }
+  return false;
+}
+
 // True when the descriptor is open with the access the line needs.
 bool DescriptorUsable(int fd, bool forReading, bool forWriting) {
   int flags = fcntl(fd, F_GETFL);
@@ -153,6 +191,29 @@ void RestoreModes() {
   // in the mode it had before the first change.
   for (int i = line.savedCount - 1; i >= 0; --i) SetTerminalMode(line.saved[i].fd, line.saved[i].mode);
   line.savedCount = 0;
+}
+
+// A crash ends the program past the exit chain: the line's terminal gets its
+// modes back all the same (tcsetattr and sigprocmask are async-signal-safe).
+void RestoreModesOnFatalSignal(int signo) {
+  RestoreModes();
+  PassOnFatalSignal(signo, lineFatalSignals);
+}
+
+// A terminal handed over in blocking mode (as a Linux BBS hands over its pty)
+// reports room for output that is smaller than a write may need, and a
+// blocking write then waits for the peer however long it takes, past the
+// stall limit of the close and past a signal that was already served. The
+// output goes through a descriptor of our own to the same terminal, opened
+// non-blocking; the inherited descriptor keeps its flags.
+void UseOwnWriteDescriptorForBlockingTerminal() {
+  if (!line.writeWaitsFirst || !isatty(line.writeFd)) return;
+  std::string path = "/proc/self/fd/" + std::to_string(line.writeFd);
+  int own = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (own < 0) return;  // then writes wait for room first, as on other descriptors
+  line.writeFd = own;
+  line.ownsWriteFd = true;
+  line.writeWaitsFirst = false;
 }
 
 void Deliver(const uint8_t* data, size_t length) {
@@ -322,13 +383,14 @@ bool LineOpen(int comNumber) {
       }
       line.readFd = STDIN_FILENO;
       line.writeFd = STDOUT_FILENO;
-      line.usesStdio = true;
       break;
     case LineKind::kDescriptor:
       if (!DescriptorUsable(target.descriptor, true, true)) return false;
       line.readFd = line.writeFd = target.descriptor;
       break;
   }
+  line.usesStdio = target.kind == LineKind::kStdio || DescriptorIsStandardStream(line.readFd) ||
+                   DescriptorIsStandardStream(line.writeFd);
   line.readIsSocket = IsSocket(line.readFd);
   line.writeIsSocket = IsSocket(line.writeFd);
   line.telnetIn = IsTcpSocket(line.readFd);
@@ -337,6 +399,8 @@ bool LineOpen(int comNumber) {
   line.writeWaitsFirst = !line.writeIsSocket && (writeFlags & O_NONBLOCK) == 0;
   MakeRaw(line.readFd);
   MakeRaw(line.writeFd);
+  if (line.savedCount > 0) CatchFatalSignals(RestoreModesOnFatalSignal, lineFatalSignals);
+  UseOwnWriteDescriptorForBlockingTerminal();
   int modemBits = 0;
   line.modemLines = isatty(line.readFd) && ioctl(line.readFd, TIOCMGET, &modemBits) == 0;
   line.open = true;
@@ -373,6 +437,8 @@ void LineClose() {
   if (!line.open) return;
   FlushOutput(signalEnding ? FlushMode::kEnding : FlushMode::kClosing);
   RestoreModes();
+  ReleaseFatalSignals(lineFatalSignals);
+  if (line.ownsWriteFd) close(line.writeFd);
   if (line.ownsFd) close(line.readFd);
   SetHangupMeansCarrierLoss(false);
   line = LineState{};
@@ -393,8 +459,14 @@ bool AnyLineConfiguredForStdio() {
     size_t position = kPrefix.size();
     size_t digitsStart = position;
     while (position < text.size() && text[position] >= '0' && text[position] <= '9') ++position;
-    if (position == digitsStart) continue;
-    if (text.substr(position) == "=stdio") return true;
+    if (position == digitsStart || position == text.size() || text[position] != '=') continue;
+    std::string_view value = text.substr(position + 1);
+    if (value == "stdio") return true;
+    // An empty value names the COM number's serial device; the number is
+    // needed for that alone.
+    std::string_view digits = text.substr(digitsStart, position - digitsStart);
+    int comNumber = digits.size() <= 3 ? std::stoi(std::string(digits)) : 0;
+    if (TargetIsOnStandardStreams(ResolveLineTarget(comNumber, value))) return true;
   }
   return false;
 }

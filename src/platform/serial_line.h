@@ -15,13 +15,15 @@ bool LineOpen(int comNumber);
 void LineSetParameters(int32_t rate, int dataBits, char parity, int stopBits);
 void LineClose();
 bool LineIsOpen();
-// True when the line is on standard input/output ("stdio").
+// True when the line is on standard input/output: "stdio", or a descriptor
+// or device that is the file open there.
 bool LineUsesStdio();
 // True when MORV_COM<n> names stdio (decided before opening, so the console
 // can start headless).
 bool LineWouldUseStdio(int comNumber);
-// True when any MORV_COM<n> variable is "stdio": standard input and output
-// then belong to the caller and the console must stay headless.
+// True when any MORV_COM<n> variable puts a caller on standard input or
+// output ("stdio", or fd:N or a device path that is the file open there):
+// they then belong to the caller and the console must stay headless.
 bool AnyLineConfiguredForStdio();
 
 void LinePutChar(uint8_t ch);   // buffered

@@ -7,7 +7,9 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -263,6 +266,47 @@ TEST_F(LineTest, PlatformCleanupRestoresThePty) {
   EXPECT_EQ(mode.c_lflag & (ECHO | ICANON), static_cast<tcflag_t>(ECHO | ICANON));
 }
 
+// A crash ends the program past the exit chain and its cleanups; the line's
+// terminal is cooked again all the same. The crash happens in a child that
+// shares the pty.
+TEST_F(LineTest, FatalSignalRestoresThePty) {
+  OpenPty();
+  UseDescriptor(1, slave_);
+  for (int signo : {SIGABRT, SIGQUIT}) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      rlimit noCore = {0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+      if (!LineOpen(1)) _exit(90);
+      termios mode = {};
+      if (tcgetattr(slave_, &mode) != 0 || (mode.c_lflag & ICANON) != 0) _exit(91);
+      raise(signo);
+      _exit(92);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "signal " << signo << ": exit " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), signo);
+    termios mode = {};
+    ASSERT_EQ(tcgetattr(slave_, &mode), 0);
+    EXPECT_EQ(mode.c_lflag & (ECHO | ICANON | ISIG), static_cast<tcflag_t>(ECHO | ICANON | ISIG))
+        << "signal " << signo;
+    EXPECT_NE(mode.c_oflag & OPOST, 0u) << "signal " << signo;
+  }
+  // The handlers are the line's only while it is open.
+  struct sigaction before = {};
+  ASSERT_EQ(sigaction(SIGABRT, nullptr, &before), 0);
+  ASSERT_TRUE(LineOpen(1));
+  struct sigaction whileOpen = {};
+  ASSERT_EQ(sigaction(SIGABRT, nullptr, &whileOpen), 0);
+  EXPECT_NE(whileOpen.sa_handler, before.sa_handler);
+  LineClose();
+  struct sigaction after = {};
+  ASSERT_EQ(sigaction(SIGABRT, nullptr, &after), 0);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
 TEST_F(LineTest, PtyCarriesBytesUntranslatedBothWays) {
   OpenPty();
   UseDescriptor(1, slave_);
@@ -455,6 +499,66 @@ TEST_F(LineTest, CloseGivesUpOutputThatAStalledPeerDoesNotTake) {
   EXPECT_FALSE(LineIsOpen());
 }
 
+int OpenDescriptorCount() {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    (void)entry;
+    ++count;
+  }
+  return count;
+}
+
+// A pty handed over blocking, as a Linux BBS hands it over, whose peer reads
+// nothing more: the pty reports room for output, but less than the close has
+// to send. The close gives the rest up instead of blocking in the write. The
+// room left depends on the kernel's buffer accounting; the numbers build the
+// case on current Linux kernels. Should the close block, a guard reads the
+// pty after a generous time, so that the test fails instead of hanging.
+TEST_F(LineTest, CloseGivesUpOutputThatABlockingTerminalHasNoRoomFor) {
+  OpenPty();
+  const int descriptorsBefore = OpenDescriptorCount();
+  UseDescriptor(1, slave_);
+  ASSERT_TRUE(LineOpen(1));
+  ASSERT_EQ(fcntl(slave_, F_GETFL) & O_NONBLOCK, 0);
+  int filler = open(ptsname(master_), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(filler, 0);
+  const std::string block(4096, 'f');
+  size_t filled = 0;
+  for (;;) {
+    ssize_t n = write(filler, block.data(), 1);
+    if (n <= 0) break;
+    filled += static_cast<size_t>(n);
+  }
+  ASSERT_GT(filled, 10000u);
+  ASSERT_EQ(ReadExactly(master_, 10000).size(), 10000u);
+  ASSERT_GT(write(filler, block.data(), block.size()), 0);
+  close(filler);
+
+  int done[2];
+  ASSERT_EQ(pipe(done), 0);
+  bool rescued = false;
+  std::thread guard([&] {
+    pollfd finished = {done[0], POLLIN, 0};
+    if (poll(&finished, 1, kGenerousMs) > 0) return;
+    rescued = true;
+    char sink[4096];
+    while (poll(&finished, 1, 0) == 0) {
+      pollfd readable = {master_, POLLIN, 0};
+      if (poll(&readable, 1, 100) > 0 && read(master_, sink, sizeof sink) <= 0) break;
+    }
+  });
+  PutText(std::string(4000, 'x'));
+  LineClose();
+  ASSERT_EQ(write(done[1], "d", 1), 1);
+  guard.join();
+  close(done[0]);
+  close(done[1]);
+  EXPECT_FALSE(rescued) << "the close blocked in a write";
+  EXPECT_FALSE(LineIsOpen());
+  EXPECT_EQ(fcntl(slave_, F_GETFL) & O_NONBLOCK, 0) << "the inherited descriptor keeps its flags";
+  EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
+}
+
 TEST_F(LineTest, CloseWithASignalNotedGivesUpTheOutputAndLeavesTheSignalPending) {
   OpenSocketPair();
   UseDescriptor(1, lineEnd_);
@@ -517,6 +621,54 @@ TEST_F(LineTest, StdioLineUsesStandardInputAndOutput) {
   EXPECT_TRUE(usesStdio);
   EXPECT_EQ(key, 'k');
   EXPECT_EQ(ReadExactly(peer_, 1), "m");
+}
+
+// A line given as fd:N or as a device path that is the very file on standard
+// input and output puts the caller there as "stdio" does: the console stays
+// headless, and the sysop's standard-output lines go to standard error.
+TEST_F(LineTest, ADescriptorOrDeviceOnTheStandardStreamsCountsAsStdio) {
+  OpenSocketPair();
+  OpenPty();
+  const std::string slavePath = ptsname(master_);
+  struct Case {
+    std::string value;
+    bool onStandardStreams;
+  };
+  const Case socketCases[] = {
+      {"fd:0", true},
+      {"fd:1", true},
+      {"fd:" + std::to_string(lineEnd_), true},
+      {"fd:" + std::to_string(peer_), false},
+      {slavePath, false},
+  };
+  const Case ptyCases[] = {
+      {slavePath, true},
+      {"fd:" + std::to_string(slave_), true},
+      {"fd:" + std::to_string(lineEnd_), false},
+  };
+  std::vector<std::string> failures;
+  auto check = [&](const Case& c) {
+    UnsetLineVariables();
+    setenv("MORV_COM1", c.value.c_str(), 1);
+    if (AnyLineConfiguredForStdio() != c.onStandardStreams) failures.push_back("configured " + c.value);
+    if (LineOpen(1) && LineUsesStdio() != c.onStandardStreams) failures.push_back("open " + c.value);
+    LineClose();
+  };
+
+  fflush(stdout);
+  int savedIn = dup(STDIN_FILENO);
+  int savedOut = dup(STDOUT_FILENO);
+  dup2(lineEnd_, STDIN_FILENO);
+  dup2(lineEnd_, STDOUT_FILENO);
+  for (const Case& c : socketCases) check(c);
+  dup2(slave_, STDIN_FILENO);
+  dup2(slave_, STDOUT_FILENO);
+  for (const Case& c : ptyCases) check(c);
+  dup2(savedIn, STDIN_FILENO);
+  dup2(savedOut, STDOUT_FILENO);
+  close(savedIn);
+  close(savedOut);
+  EXPECT_EQ(failures, std::vector<std::string>{});
 }
 
 TEST_F(LineTest, AnyLineConfiguredForStdioLooksForStdioValues) {
