@@ -20,6 +20,7 @@
 
 #include "platform/console_terminal.h"
 #include "platform/exit_chain.h"
+#include "platform/fatal_signals.h"
 #include "platform/screen.h"
 #include "platform/wait.h"
 
@@ -37,9 +38,6 @@ enum class ColourMode {
 // PC colour number (0..7) -> curses colour.
 constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
-constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
-constexpr int kFatalSignalCount = sizeof kFatalSignals / sizeof kFatalSignals[0];
 
 struct Console {
   bool started = false;
@@ -60,7 +58,7 @@ struct Console {
   size_t resetLength = 0;
   char shellMoves[kScreenRows + 1][32] = {};
   size_t shellMoveLength[kScreenRows + 1] = {};
-  struct sigaction previousActions[kFatalSignalCount] = {};
+  FatalSignalCatch fatalSignals;
 };
 
 Console console;
@@ -228,26 +226,7 @@ void RestoreOnFatalSignal(int signo) {
     WriteAll(STDOUT_FILENO, console.resetBytes, console.resetLength);
     WriteShellMove();
   }
-  for (int i = 0; i < kFatalSignalCount; ++i) {
-    if (kFatalSignals[i] == signo) sigaction(signo, &console.previousActions[i], nullptr);
-  }
-  raise(signo);
-}
-
-void InstallFatalSignalHandlers() {
-  struct sigaction action = {};
-  action.sa_handler = RestoreOnFatalSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_NODEFER;
-  for (int i = 0; i < kFatalSignalCount; ++i) {
-    sigaction(kFatalSignals[i], &action, &console.previousActions[i]);
-  }
-}
-
-void RemoveFatalSignalHandlers() {
-  for (int i = 0; i < kFatalSignalCount; ++i) {
-    sigaction(kFatalSignals[i], &console.previousActions[i], nullptr);
-  }
+  PassOnFatalSignal(signo, console.fatalSignals);
 }
 
 // Draws one row of screen memory into the curses window.
@@ -304,7 +283,7 @@ void ConsoleStart(bool allowTerminal) {
   console.shownValid = false;
   console.cursorStateKnown = false;
   terminalInUse = 1;
-  InstallFatalSignalHandlers();
+  CatchFatalSignals(RestoreOnFatalSignal, console.fatalSignals);
   AddBeforeWaitHook(ConsoleSync);
   AddPlatformCleanup(ConsoleStop);
   ConsoleSync();
@@ -360,7 +339,7 @@ void ConsoleStop() {
   std::fflush(stdout);
   WriteShellMove();
   terminalInUse = 0;
-  RemoveFatalSignalHandlers();
+  ReleaseFatalSignals(console.fatalSignals);
   console.terminal = false;
 }
 

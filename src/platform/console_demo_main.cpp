@@ -5,6 +5,8 @@
 //   console_demo keys N       show the numbers of the next N key bytes
 //   console_demo halt         draw, then end through the exit chain (code 3)
 //   console_demo crash        draw, then abort()
+//   console_demo signal N     draw, then raise signal N
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -80,6 +82,7 @@ int main(int argc, char** argv) {
   ConsoleSync();
   if (mode == "halt") Halt(3);
   if (mode == "crash") std::abort();
+  if (mode == "signal") std::raise(argc > 2 ? std::atoi(argv[2]) : SIGSEGV);
   WaitForKeyOrTimeout(argc > 2 ? std::atoi(argv[2]) : 30000);
   Halt(0);
 }

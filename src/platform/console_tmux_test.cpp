@@ -4,6 +4,7 @@
 // end, with the program's last picture still readable.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,18 @@ TEST_P(ConsoleTmuxTest, FatalSignalRestoresTheTerminal) {
   TmuxPane pane(PaneFor(GetParam()));
   ASSERT_TRUE(pane.Start(PaneScript(notes_, Demo() + " crash 2>/dev/null")));
   ExpectEndedWith(pane, 128 + 6);  // SIGABRT
+}
+
+// Every signal that ends the program past the exit chain, not only abort():
+// an illegal instruction, a quit, an exceeded file size limit.
+TEST_P(ConsoleTmuxTest, OtherFatalSignalsRestoreTheTerminal) {
+  for (int signo : {SIGILL, SIGQUIT, SIGTRAP}) {
+    SCOPED_TRACE("signal " + std::to_string(signo));
+    TmuxPane pane(PaneFor(GetParam()));
+    ASSERT_TRUE(pane.Start(
+        PaneScript(notes_, Demo() + " signal " + std::to_string(signo) + " 2>/dev/null")));
+    ExpectEndedWith(pane, 128 + signo);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(TerminalTypes, ConsoleTmuxTest,
