@@ -45,6 +45,9 @@ void OpenWakePipe() {
 void InstallSignalHandlers() {
   OpenWakePipe();
   std::signal(SIGPIPE, SIG_IGN);
+  // A write beyond a file size limit fails with EFBIG (a full disk, 101)
+  // instead of killing the door before it has written the drop files back.
+  std::signal(SIGXFSZ, SIG_IGN);
   struct sigaction action = {};
   action.sa_handler = NoteSignal;
   sigemptyset(&action.sa_mask);

@@ -15,6 +15,8 @@
 namespace platform {
 namespace {
 
+constexpr int kPollFailurePauseMs = 100;
+
 std::vector<WaitSource> sources;
 std::vector<void (*)()> hooks;
 
@@ -39,6 +41,11 @@ bool PollOnce(int timeoutMs) {
   int wake = SignalWakeFd();
   if (wake >= 0) fds.push_back(pollfd{wake, POLLIN, 0});
   int ready = poll(fds.data(), fds.size(), timeoutMs);
+  if (ready < 0 && errno != EINTR) {
+    // poll() itself failed (out of memory): wait out the time instead of
+    // asking again at once.
+    SleepMs(timeoutMs < 0 || timeoutMs > kPollFailurePauseMs ? kPollFailurePauseMs : timeoutMs);
+  }
   ServicePendingSignals();
   if (ready <= 0) return false;
   bool input = false;
