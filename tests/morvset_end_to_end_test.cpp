@@ -20,14 +20,8 @@ namespace {
 
 constexpr int kScreenTimeoutMs = 10000;
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using test_support::ReadBytes;
+using test_support::WriteBytes;
 
 // A length-prefixed text in a record.
 void PutText(std::string& record, size_t offset, const std::string& text) {

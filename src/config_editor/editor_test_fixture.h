@@ -88,12 +88,9 @@ class EditorTest : public ::testing::Test {
   }
 
   std::string File(const std::string& name) const { return dir.File(name); }
-  std::string ReadBytes(const std::string& name) const {
-    std::ifstream in(dir.File(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string ReadBytes(const std::string& name) const { return test_support::ReadBytes(dir.File(name)); }
   void WriteBytes(const std::string& name, const std::string& bytes) const {
-    std::ofstream(dir.File(name), std::ios::binary) << bytes;
+    test_support::WriteBytes(dir.File(name), bytes);
   }
   bool Exists(const std::string& name) const { return std::ifstream(dir.File(name)).good(); }
 

@@ -22,14 +22,8 @@ namespace {
 
 using test_support::TempDir;
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using test_support::ReadBytes;
+using test_support::WriteBytes;
 
 // A record whose every byte tells its number, with the fields set over it,
 // so that a record moved, cut or rebuilt shows in the file.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace test_support {
 
@@ -23,6 +24,11 @@ class TempDir {
  private:
   std::string path_;
 };
+
+// A whole file as bytes (empty when it cannot be read), and a file written
+// with exactly the given bytes.
+std::string ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, std::string_view bytes);
 
 // Changes the current directory for a scope and goes back at its end.
 class ScopedChdir {
