@@ -62,6 +62,21 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"Empty", 0, 100, "100"}),
     [](const ::testing::TestParamInfo<FailureCase>& p) { return std::string(p.param.name); });
 
+// With the caller on standard input and output, the sysop's copy of a log
+// line that has no log file yet goes to standard error, never to the caller.
+TEST(MorvCfgTest, WithAStdioLineTheEarlyRunTimeErrorGoesToStandardError) {
+  Installation install;
+  install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());
+  std::filesystem::remove(install.programDir + "MORV.CFG");
+  HeadlessDoor door;
+  ASSERT_TRUE(door.Start(install, {"/HANDLE"}, /*withLine=*/false, {{"MORV_COM1", "stdio"}}));
+  EXPECT_EQ(door.Wait(), 2);
+  EXPECT_EQ(door.Stdout(), "");
+  const std::string err = door.Stderr();
+  static const std::regex runtimeError(R"(Runtime error 02 at [0-9A-F]{4}:[0-9A-F]{4})");
+  EXPECT_TRUE(std::regex_search(err, runtimeError)) << err;
+}
+
 TEST(MorvCfgTest, ALongerFileLoadsAndIsLeftAsItIs) {
   Installation install;
   install.LayOutRemoteAccess2(LocalCaller(), DorInfoOnCom1());

@@ -203,6 +203,7 @@ struct HeadlessDoor {
   // Waits for the end; the exit code, or -1 on timeout.
   int Wait() { return test_support::WaitChild(child, kGenerousMs); }
   std::string Stdout() { return test_support::ReadToEnd(child.stdoutFd, kGenerousMs); }
+  std::string Stderr() { return test_support::ReadToEnd(child.stderrFd, kGenerousMs); }
   // Everything the caller receives until the door lets go of the line.
   std::string CallerBytes() { return test_support::ReadToEnd(caller, kGenerousMs); }
 };

@@ -82,9 +82,10 @@ std::string StatusLineText() {
 }
 
 // A log line for an empty log file name goes to standard output, or to
-// standard error when standard output is the caller's line.
+// standard error when standard output is (or is to be) the caller's line.
 void WriteStandardStream(const std::string& line) {
-  int fd = platform::LineUsesStdio() ? STDERR_FILENO : STDOUT_FILENO;
+  bool callerOnStdout = platform::LineUsesStdio() || platform::AnyLineConfiguredForStdio();
+  int fd = callerOnStdout ? STDERR_FILENO : STDOUT_FILENO;
   size_t done = 0;
   while (done < line.size()) {
     ssize_t n = write(fd, line.data() + done, line.size() - done);
