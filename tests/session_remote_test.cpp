@@ -30,6 +30,34 @@ TEST(SessionRemoteTest, CallerReceivesOnlyTheResetAndTheFarewell) {
   EXPECT_FALSE(test_support::PathExists(install.logFile)) << ReadLog(install);
 }
 
+// The way a Linux BBS hands a caller to a native door: the connection on
+// standard input and output (MORV_COM1=stdio). The sysop's console is then
+// headless, so the caller receives exactly what a line given as fd:N does.
+TEST(SessionRemoteTest, CallerOnStandardInputAndOutput) {
+  Installation install;
+  install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());
+  int caller = -1;
+  int childEnd = -1;
+  ASSERT_TRUE(test_support::OpenSocketPair(&caller, &childEnd));
+  test_support::ChildOptions options;
+  options.program = install.morv;
+  options.arguments = {"/HANDLE"};
+  options.workingDirectory = install.lineDir;
+  options.stderrMode = test_support::StreamMode::kPipe;
+  options.environment = {{"RA", install.systemDir}, {"MORV_COM1", "stdio"}};
+  options.inheritedFds = {{childEnd, 0}, {childEnd, 1}};
+  test_support::ChildProcess child;
+  ASSERT_TRUE(test_support::StartChild(options, &child));
+  close(childEnd);
+
+  EXPECT_EQ(test_support::ReadToEnd(caller, kGenerousMs), kStartupBytes + kFarewellBytes);
+  EXPECT_EQ(test_support::WaitChild(child, kGenerousMs), 0);
+  EXPECT_EQ(test_support::ReadToEnd(child.stderrFd, kGenerousMs), "");
+  test_support::CloseChildStreams(child);
+  close(caller);
+  ExpectDropFilesWrittenBack(install, RemoteCaller(), DorInfoOnCom1());
+}
+
 TEST(SessionRemoteTest, HangUpEndsTheDoorWithCarrierLost) {
   Installation install;
   install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());
