@@ -23,7 +23,7 @@ class SessionOutputTest : public ::testing::Test {
   void SetUp() override {
     platform::ResetScreenForTesting();
     session::ResetSessionInfoForTesting();
-    session::ResetStatusForTesting();
+    session::ResetStatus();
     session::Output() = session::OutputState{};
     session::Output().cursorColumn = 1;
     session::Output().cursorRow = 1;

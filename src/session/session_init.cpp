@@ -45,7 +45,7 @@ void SessionInit() {
 
   SessionInfo& info = Info();
   info.logFile.clear();
-  ResetKeyQueueForTesting();  // the key queue starts empty
+  ResetKeyQueue();  // the key queue starts empty
 
   initState.previousExitHandler = platform::CurrentExitHandler();
   platform::SetExitHandler(SessionShutdown);
@@ -64,7 +64,7 @@ void SessionInit() {
   output.blinkBit = 0;
   output.cursorSaved = false;
   output.bottomRowReached = false;
-  ResetStatusForTesting();  // no minutes charged yet
+  ResetStatus();  // no minutes charged yet
 
   platform::CrtTextColor(7);
   platform::CrtTextBackground(0);

@@ -160,6 +160,6 @@ uint8_t SessionReadKey() {
   return key;
 }
 
-void ResetKeyQueueForTesting() { keyQueue = KeyQueue{}; }
+void ResetKeyQueue() { keyQueue = KeyQueue{}; }
 
 }  // namespace session

@@ -9,6 +9,7 @@ namespace session {
 
 bool SessionKeyWaiting();
 uint8_t SessionReadKey();
-void ResetKeyQueueForTesting();
+// Empties the key queue (at initialisation).
+void ResetKeyQueue();
 
 }  // namespace session

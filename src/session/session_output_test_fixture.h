@@ -68,8 +68,8 @@ class SessionIoTest : public ::testing::Test {
     platform::ResetKeyboardForTesting();
     session::ResetSessionInfoForTesting();
     session::ResetOutputForTesting();
-    session::ResetStatusForTesting();
-    session::ResetKeyQueueForTesting();
+    session::ResetStatus();
+    session::ResetKeyQueue();
     clock_.Set(10, 0, 0);
     platform::SetClockForTesting(&clock_);
     session::Info().startSeconds = 10 * 3600;

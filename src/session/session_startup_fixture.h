@@ -83,8 +83,8 @@ class StartupTest : public ::testing::Test {
     platform::ResetScreenForTesting();
     session::ResetSessionInfoForTesting();
     session::ResetOutputForTesting();
-    session::ResetStatusForTesting();
-    session::ResetKeyQueueForTesting();
+    session::ResetStatus();
+    session::ResetKeyQueue();
     session::SetTestMode(false);
     platform::SetParametersForTesting({});
     clock.now.year = 1994;

@@ -172,7 +172,7 @@ void SessionLog(std::string_view text) {
 
 uint16_t ChargedMinutes() { return static_cast<uint16_t>(chargedMinutes); }
 
-void ResetStatusForTesting() {
+void ResetStatus() {
   chargedMinutes = 0;
   lastSecondsSeen = -1;
   dayOffset = 0;

@@ -21,6 +21,7 @@ void RedrawStatusLine();
 int64_t NextStatusMinuteDeadline();
 
 uint16_t ChargedMinutes();
-void ResetStatusForTesting();
+// Nothing charged yet, no time of day seen (at initialisation).
+void ResetStatus();
 
 }  // namespace session
