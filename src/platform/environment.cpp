@@ -18,8 +18,6 @@ std::string GetEnv(std::string_view name) {
   return value != nullptr ? value : "";
 }
 
-bool EnvIsSet(std::string_view name) { return std::getenv(std::string(name).c_str()) != nullptr; }
-
 std::string CurrentDirectory() {
   char buffer[PATH_MAX];
   if (getcwd(buffer, sizeof buffer) == nullptr) return "/";
@@ -39,11 +37,5 @@ void SetCommandLine(int argc, char** argv) {
 
 void SetParametersForTesting(std::vector<std::string> params) { parameters = std::move(params); }
 const std::vector<std::string>& Parameters() { return parameters; }
-int ParamCount() { return static_cast<int>(parameters.size()); }
-
-std::string ParamStr(int index) {
-  if (index < 1 || index > ParamCount()) return {};
-  return parameters[static_cast<size_t>(index - 1)];
-}
 
 }  // namespace platform

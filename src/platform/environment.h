@@ -11,7 +11,6 @@ namespace platform {
 
 // The value of the variable, or empty when it is unset.
 std::string GetEnv(std::string_view name);
-bool EnvIsSet(std::string_view name);
 
 // The current directory of the host, without a trailing separator
 // ("/" for the root).
@@ -24,7 +23,5 @@ std::string ProgramPath();
 void SetCommandLine(int argc, char** argv);
 void SetParametersForTesting(std::vector<std::string> params);
 const std::vector<std::string>& Parameters();
-int ParamCount();
-std::string ParamStr(int index);  // 1-based, empty when out of range
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 // processor once.
 #include "session/multitasker.h"
 
-#include <sched.h>
+#include "platform/speaker.h"
 
 namespace session {
 namespace {
@@ -14,7 +14,7 @@ uint16_t multitaskerKind = kNoMultitasker;
 
 void DetectMultitasker() { multitaskerKind = kNoMultitasker; }
 
-void ReleaseTimeSlice() { sched_yield(); }
+void ReleaseTimeSlice() { platform::ReleaseProcessorSlice(); }
 
 uint16_t CurrentMultitasker() { return multitaskerKind; }
 

@@ -298,12 +298,7 @@ void SessionGotoXY(uint8_t column, uint8_t row) {
   state.cursorColumn = column;
   state.cursorRow = effectiveRow;
   uint8_t sentRow = state.bottomRowReached ? row : effectiveRow;
-  std::string sequence = {kEsc, '['};
-  sequence += std::to_string(sentRow);
-  sequence += ';';
-  sequence += std::to_string(column);
-  sequence += 'H';
-  SessionSendRaw(sequence);
+  SendSequence(std::to_string(sentRow) + ';' + std::to_string(column), 'H');
 }
 
 void SessionClearScreen() {

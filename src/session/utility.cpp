@@ -58,9 +58,7 @@ std::string GetProgramDirectory() {
 
 std::string UpperCase(std::string_view text) {
   std::string result(text);
-  for (char& ch : result) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
+  for (char& ch : result) ch = platform::AsciiUpper(ch);
   return result;
 }
 

@@ -1,13 +1,13 @@
 // Upper case (a to z only) and repeated characters.
 #include "textui/text_utility.h"
 
+#include "platform/dos_path.h"
+
 namespace textui {
 
 std::string UpperCase(std::string_view text) {
   std::string upper(text);
-  for (char& ch : upper) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
+  for (char& ch : upper) ch = platform::AsciiUpper(ch);
   return upper;
 }
 
