@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/exit_chain.h"
 #include "platform/fatal_signals.h"
@@ -39,6 +40,7 @@ constexpr size_t kWriteChunk = 4096;
 constexpr size_t kReadChunk = 4096;
 // At close, output that the peer has not taken for this long is given up.
 constexpr int64_t kClosingStallMs = 500;
+constexpr int64_t kPollFailurePauseMs = 100;
 
 struct SavedMode {
   int fd = -1;
@@ -498,6 +500,7 @@ uint8_t LineGetChar() {
     if (line.carrierLost) return 0;  // nothing more will arrive
     pollfd fds[2] = {{line.readFd, POLLIN | POLLRDHUP, 0}, {SignalWakeFd(), POLLIN, 0}};
     int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, -1);
+    if (ready < 0 && errno != EINTR) SleepMs(kPollFailurePauseMs);  // do not ask again at once
     ServicePendingSignals();
     if (ready > 0 && fds[0].revents != 0) {
       ReadAvailable();
