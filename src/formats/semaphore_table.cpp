@@ -2,12 +2,7 @@
 // and replace or remove through SEMA.TMP and one rename over the table.
 #include "formats/semaphore_table.h"
 
-#include <stdio.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 
-#include <cerrno>
-#include <climits>
 
 #include "platform/byte_fields.h"
 #include "platform/dos_error.h"
@@ -66,25 +61,6 @@ int ReadAllRecords(OpenTable& table, std::string* contents) {
   return platform::DosRead(table.file, contents->data(), contents->size());
 }
 
-// Renames the temporary file over the table in one step (a DOS rename would
-// refuse an existing target). A table that is a symbolic link keeps being
-// one: the file it points to is replaced. The table keeps its permissions.
-int RenameOverTable(std::string_view tempName, std::string_view tableName) {
-  std::string source, target;
-  int rc = platform::ResolveDosPath(tempName, &source);
-  if (rc != 0) return rc;
-  rc = platform::ResolveForCreate(tableName, &target);
-  if (rc != 0) return rc;
-  struct stat st {};
-  if (stat(target.c_str(), &st) == 0) {
-    char real[PATH_MAX];
-    if (realpath(target.c_str(), real) != nullptr) target = real;
-    chmod(source.c_str(), st.st_mode & 07777);
-  }
-  if (rename(source.c_str(), target.c_str()) != 0) return platform::DosErrorFromErrno(errno, true);
-  return 0;
-}
-
 // Writes the new table to the temporary file and renames it over the table.
 int ReplaceTable(std::string_view tableName, std::string_view tempName, std::string_view contents) {
   platform::DosFile temp;
@@ -93,7 +69,7 @@ int ReplaceTable(std::string_view tableName, std::string_view tempName, std::str
   if (!contents.empty()) rc = platform::DosWrite(temp, contents.data(), contents.size());
   int closeRc = platform::DosClose(temp);
   if (rc == 0) rc = closeRc;
-  if (rc == 0) rc = RenameOverTable(tempName, tableName);
+  if (rc == 0) rc = platform::DosRenameOver(tempName, tableName);
   if (rc != 0) platform::DosDelete(tempName);
   return rc;
 }

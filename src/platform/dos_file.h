@@ -42,6 +42,12 @@ int DosRename(std::string_view from, std::string_view to);
 // On failure name is untouched and the temporary file is removed.
 int DosReplaceFile(std::string_view name, std::string_view contents);
 
+// Renames a finished temporary file over target in one step (DosRename
+// refuses an existing target, as DOS does). An existing target keeps its
+// permissions, and a symbolic link keeps pointing at the file, which is the
+// one replaced.
+int DosRenameOver(std::string_view temporary, std::string_view target);
+
 // Reads a whole file (at most maxBytes) into contents.
 int DosReadWholeFile(std::string_view name, std::string* contents, size_t maxBytes = 1 << 24);
 

@@ -37,28 +37,48 @@ int CreateTemporary(const std::string& target, std::string* temporary) {
   return -1;
 }
 
+// The host file a replacement of name renames over (for a symbolic link,
+// the file it points to), and whether and as what it exists already.
+int ReplacementTarget(std::string_view name, std::string* target, struct stat* existing, bool* exists) {
+  int result = ResolveForCreate(name, target);
+  if (result != kDosOk) return result;
+  *exists = stat(target->c_str(), existing) == 0;
+  if (*exists && S_ISDIR(existing->st_mode)) return kDosAccessDenied;
+  char real[PATH_MAX];
+  if (*exists && realpath(target->c_str(), real) != nullptr) *target = real;
+  return kDosOk;
+}
+
 }  // namespace
+
+int DosRenameOver(std::string_view temporary, std::string_view name) {
+  std::string source;
+  int result = ResolveDosPath(temporary, &source);
+  if (result != kDosOk) return result;
+  std::string target;
+  struct stat existing;
+  bool exists = false;
+  result = ReplacementTarget(name, &target, &existing, &exists);
+  if (result != kDosOk) return result;
+  if (exists) chmod(source.c_str(), existing.st_mode & 07777);
+  if (rename(source.c_str(), target.c_str()) != 0) return DosErrorFromErrno(errno, true);
+  return kDosOk;
+}
 
 int DosReplaceFile(std::string_view name, std::string_view contents) {
   std::string target;
-  int result = ResolveForCreate(name, &target);
+  struct stat existing;
+  bool exists = false;
+  int result = ReplacementTarget(name, &target, &existing, &exists);
   if (result != kDosOk) return result;
-
-  // An existing file keeps its permissions; a symbolic link keeps pointing
-  // at the file, which is the one replaced.
-  struct stat st;
-  bool exists = stat(target.c_str(), &st) == 0;
-  if (exists && S_ISDIR(st.st_mode)) return kDosAccessDenied;
   // Replacing a file is writing it: a write-protected file stays as it is,
   // as creating it anew would refuse (the rename alone would not).
   if (exists && access(target.c_str(), W_OK) != 0) return DosErrorFromErrno(errno, true);
-  char real[PATH_MAX];
-  if (exists && realpath(target.c_str(), real) != nullptr) target = real;
 
   std::string temporary;
   int fd = CreateTemporary(target, &temporary);
   if (fd < 0) return DosErrorFromErrno(errno, true);
-  if (exists) fchmod(fd, st.st_mode & 07777);
+  if (exists) fchmod(fd, existing.st_mode & 07777);
   DosFile file{fd, temporary};
   result = DosWrite(file, contents.data(), contents.size());
   int closed = DosClose(file);

@@ -4,8 +4,6 @@
 // never finds the file missing or half written.
 #include "session/dorinfo.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -82,16 +80,6 @@ void SearchSbbsDorInfo(SessionInfo& info) {
   StartupFailure({std::string(kMessageMark) + "Fehler: Keine " + info.systemPath + "DORINFO?.DEF gefunden !"});
 }
 
-// Renames the temporary file over the old one in one step (DOS's rename
-// would refuse an existing target).
-int ReplaceByRename(const std::string& temporary, const std::string& target) {
-  std::string from, to;
-  int result = platform::ResolveDosPath(temporary, &from);
-  if (result == 0) result = platform::ResolveForCreate(target, &to);
-  if (result == 0 && std::rename(from.c_str(), to.c_str()) != 0) result = platform::DosErrorFromErrno(errno, true);
-  return result;
-}
-
 // Ends the program with the error after taking away the temporary file.
 [[noreturn]] void FailRewrite(int result, const std::string& temporary) {
   platform::DosDelete(temporary);
@@ -151,7 +139,7 @@ void RewriteDorInfo() {
   if (result == 0) result = platform::TextWriteLine(writer, std::to_string(info.timeLeftMinutes));
   int closed = platform::TextCloseWrite(writer);
   if (result == 0) result = closed;
-  if (result == 0) result = ReplaceByRename(temporary, definition);
+  if (result == 0) result = platform::DosRenameOver(temporary, definition);
   if (result != 0) FailRewrite(result, temporary);
 }
 
