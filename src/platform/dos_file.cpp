@@ -134,6 +134,12 @@ int DosClose(DosFile& file) {
   return result;
 }
 
+int DosReadAndClose(DosFile& file, void* buffer, size_t size) {
+  int result = DosRead(file, buffer, size);
+  int closed = DosClose(file);
+  return result != kDosOk ? result : closed;
+}
+
 int DosDelete(std::string_view name) {
   std::string hostPath;
   int result = ResolveDosPath(name, &hostPath);

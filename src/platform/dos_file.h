@@ -33,6 +33,9 @@ int DosSeek(DosFile& file, int64_t position);
 int DosTell(DosFile& file, int64_t* position);
 int DosFileSize(DosFile& file, int64_t* size);
 int DosClose(DosFile& file);
+// Reads exactly size bytes and closes the file: the read's error, else the
+// close's (a record read whole from a file opened for just that).
+int DosReadAndClose(DosFile& file, void* buffer, size_t size);
 
 int DosDelete(std::string_view name);
 int DosRename(std::string_view from, std::string_view to);

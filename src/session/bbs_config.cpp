@@ -47,9 +47,7 @@ bool OpenFirst(std::initializer_list<std::string> names, platform::DosFile* file
 // Reads size bytes from the file's position and closes it; 0 or the error.
 int ReadAndClose(platform::DosFile& file, std::vector<uint8_t>* block, size_t size) {
   block->assign(size, 0);
-  int result = platform::DosRead(file, block->data(), size);
-  int closed = platform::DosClose(file);
-  return result != 0 ? result : closed;
+  return platform::DosReadAndClose(file, block->data(), size);
 }
 
 // Reads record number `record` of a file of fixed-size records.

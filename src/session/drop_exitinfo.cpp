@@ -34,13 +34,6 @@ std::string CurrentDirectoryWithSeparator() {
   return directory;
 }
 
-// Reads exactly block->size() bytes and closes the file; 0 or the DOS error.
-int ReadWhole(platform::DosFile& file, std::vector<uint8_t>* block) {
-  int result = platform::DosRead(file, block->data(), block->size());
-  int closed = platform::DosClose(file);
-  return result != 0 ? result : closed;
-}
-
 std::vector<uint8_t>& BlockOfKind(SessionInfo& info) {
   switch (info.bbsKind) {
     case kBbsRemoteAccess111: return info.exitInfoRa111;
@@ -82,7 +75,7 @@ void ReadExitInfoBbs(SessionInfo& info) {
   }
   std::vector<uint8_t>& block = BlockOfKind(info);
   block.assign(SizeOfKind(info.bbsKind), 0);
-  int result = ReadWhole(file, &block);
+  int result = platform::DosReadAndClose(file, block.data(), block.size());
   if (result != 0) {
     StartupFailure({std::string(kMessageMark) + "Fehler (" + TwoDigits(result) + ") beim Lesen von EXITINFO.BBS !"});
   }
@@ -117,7 +110,7 @@ void ReadExitInfoEzy(SessionInfo& info) {
   }
   info.linePath = CurrentDirectoryWithSeparator();
   info.exitInfoEzy.assign(kExitInfoEzySize, 0);
-  int result = ReadWhole(file, &info.exitInfoEzy);
+  int result = platform::DosReadAndClose(file, info.exitInfoEzy.data(), info.exitInfoEzy.size());
   if (result != 0) {
     StartupFailure({std::string(kMessageMark) + "Fehler (" + TwoDigits(result) + ") beim Lesen von " + name + " !"});
   }
