@@ -181,23 +181,13 @@ struct HeadlessDoor {
   bool Start(const Installation& install, const std::vector<std::string>& arguments,
              bool withLine = true,
              std::vector<std::pair<std::string, std::string>> environment = {}) {
-    test_support::ChildOptions options;
-    options.program = install.morv;
-    options.arguments = arguments;
-    options.workingDirectory = install.lineDir;
-    options.stdoutMode = test_support::StreamMode::kPipe;
-    options.stderrMode = test_support::StreamMode::kPipe;
-    options.environment = {{"RA", install.systemDir}};
-    int childEnd = -1;
-    if (withLine) {
-      if (!test_support::OpenSocketPair(&caller, &childEnd)) return false;
-      options.inheritedFds = {{childEnd, 7}};
-      options.environment.emplace_back("MORV_COM1", "fd:7");
-    }
-    for (auto& entry : environment) options.environment.push_back(std::move(entry));
-    bool started = test_support::StartChild(options, &child);
-    if (childEnd >= 0) close(childEnd);
-    return started;
+    return StartDoor(install, arguments, withLine ? Line::kFd7 : Line::kNone, std::move(environment));
+  }
+
+  // The caller's connection on standard input and output (MORV_COM1=stdio),
+  // as a Linux BBS hands a caller to a native door; stdout is then the line.
+  bool StartWithCallerOnStdio(const Installation& install, const std::vector<std::string>& arguments) {
+    return StartDoor(install, arguments, Line::kStdio, {});
   }
 
   // Waits for the end; the exit code, or -1 on timeout.
@@ -206,6 +196,35 @@ struct HeadlessDoor {
   std::string Stderr() { return test_support::ReadToEnd(child.stderrFd, kGenerousMs); }
   // Everything the caller receives until the door lets go of the line.
   std::string CallerBytes() { return test_support::ReadToEnd(caller, kGenerousMs); }
+
+ private:
+  enum class Line { kNone, kFd7, kStdio };
+
+  bool StartDoor(const Installation& install, const std::vector<std::string>& arguments, Line line,
+                 std::vector<std::pair<std::string, std::string>> environment) {
+    test_support::ChildOptions options;
+    options.program = install.morv;
+    options.arguments = arguments;
+    options.workingDirectory = install.lineDir;
+    options.stdoutMode = test_support::StreamMode::kPipe;
+    options.stderrMode = test_support::StreamMode::kPipe;
+    options.environment = {{"RA", install.systemDir}};
+    int childEnd = -1;
+    if (line != Line::kNone) {
+      if (!test_support::OpenSocketPair(&caller, &childEnd)) return false;
+      if (line == Line::kFd7) {
+        options.inheritedFds = {{childEnd, 7}};
+        options.environment.emplace_back("MORV_COM1", "fd:7");
+      } else {
+        options.inheritedFds = {{childEnd, 0}, {childEnd, 1}};
+        options.environment.emplace_back("MORV_COM1", "stdio");
+      }
+    }
+    for (auto& entry : environment) options.environment.push_back(std::move(entry));
+    bool started = test_support::StartChild(options, &child);
+    if (childEnd >= 0) close(childEnd);
+    return started;
+  }
 };
 
 using test_support::ShellQuote;

@@ -36,25 +36,11 @@ TEST(SessionRemoteTest, CallerReceivesOnlyTheResetAndTheFarewell) {
 TEST(SessionRemoteTest, CallerOnStandardInputAndOutput) {
   Installation install;
   install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());
-  int caller = -1;
-  int childEnd = -1;
-  ASSERT_TRUE(test_support::OpenSocketPair(&caller, &childEnd));
-  test_support::ChildOptions options;
-  options.program = install.morv;
-  options.arguments = {"/HANDLE"};
-  options.workingDirectory = install.lineDir;
-  options.stderrMode = test_support::StreamMode::kPipe;
-  options.environment = {{"RA", install.systemDir}, {"MORV_COM1", "stdio"}};
-  options.inheritedFds = {{childEnd, 0}, {childEnd, 1}};
-  test_support::ChildProcess child;
-  ASSERT_TRUE(test_support::StartChild(options, &child));
-  close(childEnd);
-
-  EXPECT_EQ(test_support::ReadToEnd(caller, kGenerousMs), kStartupBytes + kFarewellBytes);
-  EXPECT_EQ(test_support::WaitChild(child, kGenerousMs), 0);
-  EXPECT_EQ(test_support::ReadToEnd(child.stderrFd, kGenerousMs), "");
-  test_support::CloseChildStreams(child);
-  close(caller);
+  HeadlessDoor door;
+  ASSERT_TRUE(door.StartWithCallerOnStdio(install, {"/HANDLE"}));
+  EXPECT_EQ(door.CallerBytes(), kStartupBytes + kFarewellBytes);
+  EXPECT_EQ(door.Wait(), 0);
+  EXPECT_EQ(door.Stderr(), "");
   ExpectDropFilesWrittenBack(install, RemoteCaller(), DorInfoOnCom1());
 }
 
