@@ -55,24 +55,14 @@ TEST_F(CaptureTest, BytesAfterClosingAreDropped) {
 
 TEST_F(CaptureTest, FailedCreateEndsWithTheDosError) {
   session::CloseCaptureFile();
-  try {
-    session::OpenCaptureFile(dir_.File("no such directory/DOOR.ANS"));
-    FAIL() << "the program went on";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.code, 3);
-  }
+  EXPECT_EQ(EndCodeOf([&] { session::OpenCaptureFile(dir_.File("no such directory/DOOR.ANS")); }), 3);
   EXPECT_TRUE(platform::EndingWithRunError());
 }
 
 TEST_F(CaptureTest, FailedWriteEndsWithTheDosError) {
   session::CloseCaptureFile();
   session::OpenCaptureFile("/dev/full");
-  try {
-    session::SessionSendRaw("x");
-    FAIL() << "the program went on";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.code, 101);
-  }
+  EXPECT_EQ(EndCodeOf([&] { session::SessionSendRaw("x"); }), 101);
   EXPECT_TRUE(platform::EndingWithRunError());
   session::CloseCaptureFile();
 }

@@ -37,6 +37,19 @@ struct ProgramEnd {
   int code;
 };
 
+// The exit code with which body ends the program (-1, and a failure, when
+// it returns instead).
+template <typename Body>
+int EndCodeOf(Body body) {
+  try {
+    body();
+  } catch (const ProgramEnd& end) {
+    return end.code;
+  }
+  ADD_FAILURE() << "the program went on";
+  return -1;
+}
+
 [[noreturn]] inline void ThrowProgramEnd(int code) { throw ProgramEnd{code}; }
 
 inline std::string Esc(std::string_view rest) { return "\x1b" + std::string(rest); }

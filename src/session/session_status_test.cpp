@@ -110,12 +110,7 @@ TEST_F(StatusTest, PastMidnightWithTheDateChangingToo) {
 TEST_F(StatusTest, LastMinuteShowsZeroAndEndsTheProgram) {
   StartSession(2400, 1);
   clock_.Set(10, 1, 0);
-  try {
-    session::SessionWrite("x");
-    FAIL() << "the program went on";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.code, 0);
-  }
+  EXPECT_EQ(EndCodeOf([&] { session::SessionWrite("x"); }), 0);
   EXPECT_EQ(Info().timeLeftMinutes, 0);
   EXPECT_EQ(Row(25).substr(57, 5), "    0");
   EXPECT_FALSE(platform::EndingWithRunError());
@@ -124,12 +119,7 @@ TEST_F(StatusTest, LastMinuteShowsZeroAndEndsTheProgram) {
 TEST_F(StatusTest, MoreMinutesThanAreLeftEndTheSessionWithoutWrapping) {
   StartSession(2400, 3);
   clock_.Set(10, 5, 0);
-  try {
-    session::SessionWrite("x");
-    FAIL() << "the program went on";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.code, 0);
-  }
+  EXPECT_EQ(EndCodeOf([&] { session::SessionWrite("x"); }), 0);
   EXPECT_EQ(Info().timeLeftMinutes, 0);
   EXPECT_EQ(Row(25).substr(57, 5), "    0");
 }
@@ -324,12 +314,7 @@ TEST_F(StatusTest, LogWithoutFileNameGoesToStandardOutput) {
 
 TEST_F(StatusTest, LogWriteFailureEndsWithTheDosError) {
   Info().logFile = "/dev/full";
-  try {
-    session::SessionLog("x");
-    FAIL() << "the program went on";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.code, 101);
-  }
+  EXPECT_EQ(EndCodeOf([&] { session::SessionLog("x"); }), 101);
   EXPECT_TRUE(platform::EndingWithRunError());
 }
 
