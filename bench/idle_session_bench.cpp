@@ -23,7 +23,9 @@ namespace {
 double CpuSeconds() {
   rusage usage = {};
   getrusage(RUSAGE_SELF, &usage);
-  auto seconds = [](const timeval& tv) { return static_cast<double>(tv.tv_sec) + tv.tv_usec / 1e6; };
+  auto seconds = [](const timeval& tv) {
+    return static_cast<double>(tv.tv_sec) + tv.tv_usec / 1e6;
+  };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -65,13 +67,15 @@ int main(int argc, char** argv) {
   double cpuBefore = CpuSeconds();
   auto wallBefore = std::chrono::steady_clock::now();
   uint8_t key = session::SessionReadKey();
-  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+  double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
   double cpu = CpuSeconds() - cpuBefore;
   typist.join();
 
   std::printf("idle wait: %d s requested, key %u\n", idleSeconds, key);
   std::printf("wall time: %.3f s\n", wall);
-  std::printf("cpu time:  %.3f s (%.4f%% of the wall time)\n", cpu, wall > 0 ? 100.0 * cpu / wall : 0.0);
+  std::printf("cpu time:  %.3f s (%.4f%% of the wall time)\n", cpu,
+              wall > 0 ? 100.0 * cpu / wall : 0.0);
   std::printf("minutes charged: %u\n", session::ChargedMinutes());
 
   info.sessionActive = false;

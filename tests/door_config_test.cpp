@@ -52,15 +52,17 @@ TEST_P(MorvCfgFailureTest, EndsWithTheRunTimeErrorBeforeTheBanner) {
   ASSERT_TRUE(test_support::PathExists(install.programDir + "DOOR.ANS"));
   EXPECT_EQ(ReadCapture(install), "");
   EXPECT_EQ(door.CallerBytes(), "");
-  EXPECT_EQ(test_support::ReadFile(install.ExitInfoPath()), test_support::ExitInfoBbs(RemoteCaller()));
+  EXPECT_EQ(test_support::ReadFile(install.ExitInfoPath()),
+            test_support::ExitInfoBbs(RemoteCaller()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MorvCfgFailureTest,
-    ::testing::Values(FailureCase{"Missing", -1, 2, "02"},
-                      FailureCase{"OneByteShort", 2597, 100, "100"},
-                      FailureCase{"Empty", 0, 100, "100"}),
-    [](const ::testing::TestParamInfo<FailureCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MorvCfgFailureTest,
+                         ::testing::Values(FailureCase{"Missing", -1, 2, "02"},
+                                           FailureCase{"OneByteShort", 2597, 100, "100"},
+                                           FailureCase{"Empty", 0, 100, "100"}),
+                         [](const ::testing::TestParamInfo<FailureCase>& p) {
+                           return std::string(p.param.name);
+                         });
 
 // With the caller on standard input and output, the sysop's copy of a log
 // line that has no log file yet goes to standard error, never to the caller.

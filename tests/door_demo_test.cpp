@@ -8,8 +8,9 @@ namespace {
 using test_support::Bytes;
 
 int RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-        const std::string& workingDirectory,
-        const std::vector<std::pair<std::string, std::string>>& environment, std::string* out) {
+               const std::string& workingDirectory,
+               const std::vector<std::pair<std::string, std::string>>& environment,
+               std::string* out) {
   test_support::ChildOptions options;
   options.program = program;
   options.arguments = arguments;

@@ -55,7 +55,8 @@ inline Bytes DefaultMorvCfg() {
       {2058, 255, "Questionaire"},
       {2314, 255, "[PRESS ENTER TO GO ON]"},
   };
-  for (const Text& t : texts) platform::PutPascalString(record.data(), t.offset, t.maxLength, t.text);
+  for (const Text& t : texts)
+    platform::PutPascalString(record.data(), t.offset, t.maxLength, t.text);
   platform::PutI16(record.data(), 2590, 7);
   record[2592] = 1;
   record[2593] = 1;
@@ -181,12 +182,14 @@ struct HeadlessDoor {
   bool Start(const Installation& install, const std::vector<std::string>& arguments,
              bool withLine = true,
              std::vector<std::pair<std::string, std::string>> environment = {}) {
-    return StartDoor(install, arguments, withLine ? Line::kFd7 : Line::kNone, std::move(environment));
+    return StartDoor(install, arguments, withLine ? Line::kFd7 : Line::kNone,
+                     std::move(environment));
   }
 
   // The caller's connection on standard input and output (MORV_COM1=stdio),
   // as a Linux BBS hands a caller to a native door; stdout is then the line.
-  bool StartWithCallerOnStdio(const Installation& install, const std::vector<std::string>& arguments) {
+  bool StartWithCallerOnStdio(const Installation& install,
+                              const std::vector<std::string>& arguments) {
     return StartDoor(install, arguments, Line::kStdio, {});
   }
 

@@ -35,7 +35,8 @@ bool NothingWaiting(int fd) {
 }
 
 void ExpectUntouched(const Installation& install) {
-  EXPECT_EQ(test_support::ReadFile(install.ExitInfoPath()), test_support::ExitInfoBbs(RemoteCaller()));
+  EXPECT_EQ(test_support::ReadFile(install.ExitInfoPath()),
+            test_support::ExitInfoBbs(RemoteCaller()));
   EXPECT_EQ(ToText(test_support::ReadFile(install.DorInfoPath())),
             test_support::DorInfo(DorInfoOnCom1()));
   EXPECT_FALSE(test_support::PathExists(install.logFile));
@@ -109,7 +110,7 @@ TEST(DoorStartTest, SaveWithAnotherParameterOpensTheSession) {
 
 struct ConfigRaCase {
   const char* name;
-  long size;  // -1: no CONFIG.RA at all
+  long size;             // -1: no CONFIG.RA at all
   const char* expected;  // the error behind "Reading CONFIG.RA ........: "
 };
 

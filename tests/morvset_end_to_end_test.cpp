@@ -52,7 +52,8 @@ std::string ConfigFile() {
   return record;
 }
 
-std::string SemaphoreRecord(const std::string& line, const std::string& name, const std::string& message) {
+std::string SemaphoreRecord(const std::string& line, const std::string& name,
+                            const std::string& message) {
   std::string record(161, '\x5A');
   PutText(record, 0, line);
   PutText(record, 4, name);
@@ -112,12 +113,14 @@ std::string Repeat(const std::string& glyph, int count) {
 // morvset in the pane of a private tmux server (80 x 25); the pane stays
 // after the program ends, so that its last screen and exit status can be
 // read.
-bool StartMorvset(test_support::TmuxPane& pane, const std::string& program, const std::string& directory) {
+bool StartMorvset(test_support::TmuxPane& pane, const std::string& program,
+                  const std::string& directory) {
   return pane.Start("env LANG=C.UTF-8 " + test_support::ShellQuote(program), directory);
 }
 
 // Polls the pane until the predicate holds; the last screen seen.
-bool WaitFor(const test_support::TmuxPane& pane, const std::function<bool(const Screen&)>& done, Screen* seen) {
+bool WaitFor(const test_support::TmuxPane& pane, const std::function<bool(const Screen&)>& done,
+             Screen* seen) {
   return test_support::WaitUntil(
       [&] {
         *seen = ToScreen(pane.Cells());
@@ -147,23 +150,25 @@ std::string Failed(const Screen& screen, const Check& check) {
     for (unsigned char c : check.text) length += (c & 0xC0) != 0x80;
     std::string shown = Text(screen, check.column, check.row, length);
     if (shown != check.text) {
-      return "row " + std::to_string(check.row) + " column " + std::to_string(check.column) + ": \"" + shown +
-             "\" instead of \"" + check.text + "\"";
+      return "row " + std::to_string(check.row) + " column " + std::to_string(check.column) +
+             ": \"" + shown + "\" instead of \"" + check.text + "\"";
     }
   }
   const Cell& cell = At(screen, check.column, check.row);
   if ((check.foreground >= 0 && cell.foreground != check.foreground) ||
       (check.background >= 0 && cell.background != check.background)) {
-    return "row " + std::to_string(check.row) + " column " + std::to_string(check.column) + ": colours " +
-           std::to_string(cell.foreground) + " on " + std::to_string(cell.background) + " instead of " +
-           std::to_string(check.foreground) + " on " + std::to_string(check.background);
+    return "row " + std::to_string(check.row) + " column " + std::to_string(check.column) +
+           ": colours " + std::to_string(cell.foreground) + " on " +
+           std::to_string(cell.background) + " instead of " + std::to_string(check.foreground) +
+           " on " + std::to_string(check.background);
   }
   return {};
 }
 
 // Polls the pane until every check holds at once (the terminal may be seen
 // in the middle of an update); reports the checks that never held.
-::testing::AssertionResult ShowsAll(const test_support::TmuxPane& pane, const std::vector<Check>& checks) {
+::testing::AssertionResult ShowsAll(const test_support::TmuxPane& pane,
+                                    const std::vector<Check>& checks) {
   Screen screen;
   bool done = WaitFor(
       pane,
@@ -185,13 +190,21 @@ std::string Failed(const Screen& screen, const Check& check) {
 
 std::vector<Check> MainMenuChecks() {
   return {
-      TextAt(1, 1, " MORVANDEL V1.00"), ColoursAt(1, 1, -1, 1), ColoursAt(80, 1, -1, 1),
+      TextAt(1, 1, " MORVANDEL V1.00"),
+      ColoursAt(1, 1, -1, 1),
+      ColoursAt(80, 1, -1, 1),
       ColoursAt(3, 1, 7, 1),  // M: an upper-case letter in light grey on the blue bar
-      TextAt(26, 9, "┌" + Repeat("─", 30) + "┐"), TextAt(26, 14, "└" + Repeat("─", 30) + "┘"),
-      ColoursAt(26, 9, 9, 0), ColoursAt(57, 12, 9, 0),
-      TextAt(28, 10, "       Change Messages      "), ColoursAt(35, 10, 15, 1),  // highlighted
-      TextAt(28, 13, "         EXIT & SAVE        "), ColoursAt(37, 13, 7, 0), ColoursAt(42, 13, 9, 0),
-      TextAt(1, 25, "  Change WHAT IS HE DOING Messages "), ColoursAt(3, 25, 0, 7),
+      TextAt(26, 9, "┌" + Repeat("─", 30) + "┐"),
+      TextAt(26, 14, "└" + Repeat("─", 30) + "┘"),
+      ColoursAt(26, 9, 9, 0),
+      ColoursAt(57, 12, 9, 0),
+      TextAt(28, 10, "       Change Messages      "),
+      ColoursAt(35, 10, 15, 1),  // highlighted
+      TextAt(28, 13, "         EXIT & SAVE        "),
+      ColoursAt(37, 13, 7, 0),
+      ColoursAt(42, 13, 9, 0),
+      TextAt(1, 25, "  Change WHAT IS HE DOING Messages "),
+      ColoursAt(3, 25, 0, 7),
   };
 }
 
@@ -213,33 +226,41 @@ TEST(MorvsetEndToEndTest, OneEditInEachScreenThenExitAndSave) {
   // Status messages: item 4, the new user text, becomes "Neuer Anrufer".
   ASSERT_TRUE(pane.SendKeys({"Enter"}));
   ASSERT_TRUE(ShowsAll(pane, {
-      TextAt(1, 4, "┌" + Repeat("─", 28) + "┬" + Repeat("─", 49) + "┐"), ColoursAt(1, 4, 9, 0),
-      TextAt(2, 5, "    Original Message"), TextAt(32, 5, " Your specified Message"),
-      TextAt(1, 6, "├" + Repeat("─", 28) + "┼" + Repeat("─", 49) + "┤"),
-      TextAt(5, 10, " NEW USER LOGON       "), TextAt(33, 10, "New User Logon"), ColoursAt(33, 10, 7, 0),
-      ColoursAt(6, 7, 15, 1),  // item 1 highlighted
-      TextAt(30, 19, "ESC = Back to Mainmenu"),
-      TextAt(1, 23, "└" + Repeat("─", 78) + "┘"), ColoursAt(80, 23, 9, 0),
-  }));
+                                 TextAt(1, 4, "┌" + Repeat("─", 28) + "┬" + Repeat("─", 49) + "┐"),
+                                 ColoursAt(1, 4, 9, 0),
+                                 TextAt(2, 5, "    Original Message"),
+                                 TextAt(32, 5, " Your specified Message"),
+                                 TextAt(1, 6, "├" + Repeat("─", 28) + "┼" + Repeat("─", 49) + "┤"),
+                                 TextAt(5, 10, " NEW USER LOGON       "),
+                                 TextAt(33, 10, "New User Logon"),
+                                 ColoursAt(33, 10, 7, 0),
+                                 ColoursAt(6, 7, 15, 1),  // item 1 highlighted
+                                 TextAt(30, 19, "ESC = Back to Mainmenu"),
+                                 TextAt(1, 23, "└" + Repeat("─", 78) + "┘"),
+                                 ColoursAt(80, 23, 9, 0),
+                             }));
   ASSERT_TRUE(pane.SendKeys({"Down", "Down", "Down", "Enter"}));
   ASSERT_TRUE(ShowsAll(pane, {TextAt(33, 10, "New User Logon░░░"), ColoursAt(47, 10, 11, 1),
                               TextAt(77, 10, "░"), ColoursAt(6, 10, 15, 1)}));
   ASSERT_TRUE(pane.SendKeys(std::vector<std::string>(14, "BSpace")));
   ASSERT_TRUE(pane.SendText("Neuer Anrufer"));
   ASSERT_TRUE(pane.SendKeys({"Enter"}));
-  ASSERT_TRUE(ShowsAll(pane, {TextAt(33, 10, "Neuer Anrufer" + std::string(32, ' ')), ColoursAt(50, 10, -1, 0),
-                              ColoursAt(6, 10, 15, 1)}));
+  ASSERT_TRUE(ShowsAll(pane, {TextAt(33, 10, "Neuer Anrufer" + std::string(32, ' ')),
+                              ColoursAt(50, 10, -1, 0), ColoursAt(6, 10, 15, 1)}));
   ASSERT_TRUE(pane.SendKeys({"Escape"}));
   ASSERT_TRUE(ShowsAll(pane, MainMenuChecks()));
 
   // Number of lines: 7, then 2 typed, gives 72.
   ASSERT_TRUE(pane.SendKeys({"Down", "Enter"}));
   ASSERT_TRUE(ShowsAll(pane, {
-      TextAt(20, 11, "┌" + Repeat("─", 33) + "┐"), ColoursAt(20, 11, 9, 0),
-      TextAt(22, 13, "Number of Lines(max. 255): "), TextAt(49, 13, "7░░"), ColoursAt(49, 13, 1, 2),
-      TextAt(20, 15, "└" + Repeat("─", 33) + "┘"),
-      TextAt(1, 25, "  Change the Number of Lines "),
-  }));
+                                 TextAt(20, 11, "┌" + Repeat("─", 33) + "┐"),
+                                 ColoursAt(20, 11, 9, 0),
+                                 TextAt(22, 13, "Number of Lines(max. 255): "),
+                                 TextAt(49, 13, "7░░"),
+                                 ColoursAt(49, 13, 1, 2),
+                                 TextAt(20, 15, "└" + Repeat("─", 33) + "┘"),
+                                 TextAt(1, 25, "  Change the Number of Lines "),
+                             }));
   ASSERT_TRUE(pane.SendText("2"));
   ASSERT_TRUE(ShowsAll(pane, {TextAt(49, 13, "72░")}));
   ASSERT_TRUE(pane.SendKeys({"Enter"}));
@@ -248,13 +269,21 @@ TEST(MorvsetEndToEndTest, OneEditInEachScreenThenExitAndSave) {
   // Semaphores: the message of record 1 changed, stored by paging to record 2.
   ASSERT_TRUE(pane.SendKeys({"Down", "Down", "Enter"}));
   ASSERT_TRUE(ShowsAll(pane, {
-      TextAt(30, 4, "ESC       = Back to Mainmenu"), TextAt(30, 8, "DEL       = Delete Record"),
-      TextAt(1, 9, "┌" + Repeat("─", 18) + "┬" + Repeat("─", 59) + "┐"), ColoursAt(20, 9, 9, 0),
-      TextAt(3, 10, " LINE           "), ColoursAt(5, 10, 15, 1), TextAt(22, 10, "1  "),
-      TextAt(22, 12, "Mailer on line 1"), TextAt(1, 13, "└" + Repeat("─", 18) + "┴" + Repeat("─", 59) + "┘"),
-      TextAt(31, 15, "┌" + Repeat("─", 17) + "┐"), TextAt(33, 16, "record: 1/2"), ColoursAt(41, 16, 14, 0),
-      ColoursAt(42, 16, 11, 0), TextAt(31, 17, "└" + Repeat("─", 17) + "┘"),
-  }));
+                                 TextAt(30, 4, "ESC       = Back to Mainmenu"),
+                                 TextAt(30, 8, "DEL       = Delete Record"),
+                                 TextAt(1, 9, "┌" + Repeat("─", 18) + "┬" + Repeat("─", 59) + "┐"),
+                                 ColoursAt(20, 9, 9, 0),
+                                 TextAt(3, 10, " LINE           "),
+                                 ColoursAt(5, 10, 15, 1),
+                                 TextAt(22, 10, "1  "),
+                                 TextAt(22, 12, "Mailer on line 1"),
+                                 TextAt(1, 13, "└" + Repeat("─", 18) + "┴" + Repeat("─", 59) + "┘"),
+                                 TextAt(31, 15, "┌" + Repeat("─", 17) + "┐"),
+                                 TextAt(33, 16, "record: 1/2"),
+                                 ColoursAt(41, 16, 14, 0),
+                                 ColoursAt(42, 16, 11, 0),
+                                 TextAt(31, 17, "└" + Repeat("─", 17) + "┘"),
+                             }));
   ASSERT_TRUE(pane.SendKeys({"Down", "Down", "Enter"}));
   ASSERT_TRUE(ShowsAll(pane, {TextAt(22, 12, "Mailer on line 1░░░"), ColoursAt(40, 12, 11, 1)}));
   ASSERT_TRUE(pane.SendKeys(std::vector<std::string>(6, "BSpace")));
@@ -262,15 +291,17 @@ TEST(MorvsetEndToEndTest, OneEditInEachScreenThenExitAndSave) {
   ASSERT_TRUE(pane.SendKeys({"Enter"}));
   ASSERT_TRUE(ShowsAll(pane, {TextAt(22, 12, "Mailer on is busy  "), ColoursAt(5, 12, 15, 1)}));
   ASSERT_TRUE(pane.SendKeys({"PPage"}));
-  ASSERT_TRUE(ShowsAll(pane, {TextAt(33, 16, "record: 2/2"), TextAt(22, 10, "ALL"), TextAt(22, 12, "Mail session ")}));
+  ASSERT_TRUE(ShowsAll(pane, {TextAt(33, 16, "record: 2/2"), TextAt(22, 10, "ALL"),
+                              TextAt(22, 12, "Mail session ")}));
   ASSERT_TRUE(pane.SendKeys({"Escape"}));
   ASSERT_TRUE(ShowsAll(pane, MainMenuChecks()));
 
   // EXIT & SAVE.
   ASSERT_TRUE(pane.SendKeys({"Up", "Enter"}));
   EXPECT_EQ(pane.WaitForExit(kScreenTimeoutMs), 0);
-  ASSERT_TRUE(ShowsAll(pane, {TextAt(1, 1, "■ Speichere Daten.... "), TextAt(1, 2, "■ Zurück ins Dos.... "),
-                              ColoursAt(1, 1, 11, 0), ColoursAt(3, 1, 7, 0)}));
+  ASSERT_TRUE(
+      ShowsAll(pane, {TextAt(1, 1, "■ Speichere Daten.... "), TextAt(1, 2, "■ Zurück ins Dos.... "),
+                      ColoursAt(1, 1, 11, 0), ColoursAt(3, 1, 7, 0)}));
 
   std::string expectedConfig = ConfigFile();
   PutText(expectedConfig, 1802, "Neuer Anrufer");

@@ -87,7 +87,8 @@ TEST(SessionRemoteTest, StatusLineOnRow25ShowsNameRateAndMinutes) {
   ASSERT_TRUE(door.Start(install, {"/TEST", "/HANDLE"}, {{"MORV_COM1", caller.slaveName}}));
 
   std::string received;
-  ASSERT_TRUE(test_support::ReadUntilContains(caller.master, &received, kStartupBytes, kGenerousMs));
+  ASSERT_TRUE(
+      test_support::ReadUntilContains(caller.master, &received, kStartupBytes, kGenerousMs));
   EXPECT_EQ(received, kStartupBytes);
 
   // The door now shows its detection report for two seconds; it is held

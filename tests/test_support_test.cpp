@@ -1,10 +1,9 @@
 // The test-support library itself: starting children with a clean
 // environment, a working directory, inherited descriptors, pipes and a pty;
 // bounded waits; and the BBS file writers' layouts.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 
@@ -30,7 +29,8 @@ ts::ChildOptions Shell(const std::string& script) {
 TEST(ChildProcessTest, EnvironmentDirectoryOutputAndExitCode) {
   ts::TempDir dir;
   setenv("MORV_SUPPORT_LEAK", "leaked", 1);
-  ts::ChildOptions options = Shell("echo \"$MORV_ADDED/${MORV_SUPPORT_LEAK:-clean}/$(pwd)\"; exit 7");
+  ts::ChildOptions options =
+      Shell("echo \"$MORV_ADDED/${MORV_SUPPORT_LEAK:-clean}/$(pwd)\"; exit 7");
   options.environment = {{"MORV_ADDED", "added"}};
   options.workingDirectory = dir.path();
   options.stdoutMode = ts::StreamMode::kPipe;

@@ -37,16 +37,41 @@ void WriteSystemDirectory(const std::string& system) {
   WriteConfigRa(system, config);
 
   std::vector<UserOnFields> online = {
-      {.userName = kCallerName, .alias = kCallerAlias, .line = 1, .baudRate = 0,
-       .location = "Kallby", .activityCode = 3, .activityText = ""},
-      {.userName = "Olaf Brennecke", .alias = "Cap'n O", .line = 2, .baudRate = 14400,
-       .location = "Nordhaven", .activityCode = 2, .activityText = ""},
-      {.userName = "Ines Albarran", .alias = "Sparrow", .line = 3, .baudRate = 2400,
-       .location = "Puerto Lindo", .activityCode = 1, .activityText = ""},
-      {.userName = "", .alias = "", .line = 4, .baudRate = 0, .location = "",
-       .activityCode = 0, .activityText = ""},
-      {.userName = "Tomasz Wierzba", .alias = "Dr. Modem", .line = 5, .baudRate = 9600,
-       .location = "Stary Brod", .activityCode = 255, .activityText = "QWK-Mail"},
+      {.userName = kCallerName,
+       .alias = kCallerAlias,
+       .line = 1,
+       .baudRate = 0,
+       .location = "Kallby",
+       .activityCode = 3,
+       .activityText = ""},
+      {.userName = "Olaf Brennecke",
+       .alias = "Cap'n O",
+       .line = 2,
+       .baudRate = 14400,
+       .location = "Nordhaven",
+       .activityCode = 2,
+       .activityText = ""},
+      {.userName = "Ines Albarran",
+       .alias = "Sparrow",
+       .line = 3,
+       .baudRate = 2400,
+       .location = "Puerto Lindo",
+       .activityCode = 1,
+       .activityText = ""},
+      {.userName = "",
+       .alias = "",
+       .line = 4,
+       .baudRate = 0,
+       .location = "",
+       .activityCode = 0,
+       .activityText = ""},
+      {.userName = "Tomasz Wierzba",
+       .alias = "Dr. Modem",
+       .line = 5,
+       .baudRate = 9600,
+       .location = "Stary Brod",
+       .activityCode = 255,
+       .activityText = "QWK-Mail"},
   };
   WriteUserOnBbs(system, online);
 
@@ -95,8 +120,8 @@ void WriteLineDirectory(const std::string& line) {
 
 void WriteDoorDirectory(const std::string& door) {
   int error = formats::WriteConfigFile(door + "/MORV.CFG", formats::DefaultConfigRecord());
-  if (error != 0) throw std::runtime_error("cannot write MORV.CFG (DOS error " +
-                                           std::to_string(error) + ")");
+  if (error != 0)
+    throw std::runtime_error("cannot write MORV.CFG (DOS error " + std::to_string(error) + ")");
   WriteFile(door, "SEMA.DAT", {});
   WriteTextFile(door, "MV_BNAME.CTL",
                 "; Users that no list of MORV shows, one name a line, exact case.\r\n"

@@ -50,7 +50,7 @@ class EditorTest : public ::testing::Test {
     platform::ResetExitStateForTesting();
     platform::SetFinalExitForTesting([](int code) { throw EndOfProgram{code}; });
     // Waiting for a key with none left ends the run here instead of blocking.
-    platform::AddWaitSource({nullptr, [] () -> bool { throw KeysRanOut{}; }, nullptr});
+    platform::AddWaitSource({nullptr, []() -> bool { throw KeysRanOut{}; }, nullptr});
     textui::InitWindows();
     programDirectory = dir.path() + "/";
     editorConfig = formats::DefaultConfigRecord();
@@ -88,7 +88,9 @@ class EditorTest : public ::testing::Test {
   }
 
   std::string File(const std::string& name) const { return dir.File(name); }
-  std::string ReadBytes(const std::string& name) const { return test_support::ReadBytes(dir.File(name)); }
+  std::string ReadBytes(const std::string& name) const {
+    return test_support::ReadBytes(dir.File(name));
+  }
   void WriteBytes(const std::string& name, const std::string& bytes) const {
     test_support::WriteBytes(dir.File(name), bytes);
   }
@@ -96,7 +98,8 @@ class EditorTest : public ::testing::Test {
 
   // Characters of a row from a column on.
   static std::string ScreenText(int column, int row, int length) {
-    return std::string(platform::ScreenRowText(row).substr(static_cast<size_t>(column - 1), static_cast<size_t>(length)));
+    return std::string(platform::ScreenRowText(row).substr(static_cast<size_t>(column - 1),
+                                                           static_cast<size_t>(length)));
   }
 
   test_support::TempDir dir;

@@ -14,7 +14,8 @@ void NumberOfLinesWindow() {
   platform::CrtTextColor(7);
   platform::CrtGotoXY(22, 13);
   textui::WriteClassColoured("Number of Lines(max. 255): ");
-  int16_t lines = textui::NumberField(49, 13, 3, 1, 2, '\xB0', formats::NumberOfLines(editorConfig));
+  int16_t lines =
+      textui::NumberField(49, 13, 3, 1, 2, '\xB0', formats::NumberOfLines(editorConfig));
   if (lines >= 256) lines = 255;
   if (lines <= 0) lines = 1;
   formats::SetNumberOfLines(editorConfig, lines);

@@ -18,7 +18,8 @@
 namespace config_editor {
 namespace {
 
-constexpr const char* kBanner = " MORVANDEL V1.00  Setup of MORV.CFG and SEMA.DAT for the MORV door";
+constexpr const char* kBanner =
+    " MORVANDEL V1.00  Setup of MORV.CFG and SEMA.DAT for the MORV door";
 
 struct MainMenuItem {
   const char* text;
@@ -67,7 +68,9 @@ void ClearMenuArea() {
   textui::ClearScreenPlain();
   textui::WriteClassColoured("\xFE Speichere Daten....");
   platform::CrtWriteLine();
-  textui::WriteClassColoured("\xFE Zur\x81" "ck ins Dos....");
+  textui::WriteClassColoured(
+      "\xFE Zur\x81"
+      "ck ins Dos....");
   platform::CrtWriteLine();
   platform::CrtWriteLine();
   int rc = formats::WriteConfigFile(ConfigFileName(), editorConfig);
@@ -102,12 +105,21 @@ void RunConfigEditor(std::string_view directory) {
   ShowBanner();
   for (;;) {
     switch (MainMenu()) {
-      case 0: BackToDosWithoutSaving();
-      case 1: StatusMessageScreen(); break;
-      case 2: NumberOfLinesWindow(); break;
-      case 3: SemaphoreEditor(); break;
-      case 4: SaveAndExit();
-      default: break;
+      case 0:
+        BackToDosWithoutSaving();
+      case 1:
+        StatusMessageScreen();
+        break;
+      case 2:
+        NumberOfLinesWindow();
+        break;
+      case 3:
+        SemaphoreEditor();
+        break;
+      case 4:
+        SaveAndExit();
+      default:
+        break;
     }
   }
 }

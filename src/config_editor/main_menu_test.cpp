@@ -47,10 +47,12 @@ TEST_F(MainMenuTest, WithoutConfigEscapeEndsWithoutCreatingIt) {
 TEST_F(MainMenuTest, WithoutConfigExitAndSaveWritesTheDefaults) {
   EXPECT_EQ(Run(kExitAndSave), 0);
   const formats::ConfigRecord defaults = formats::DefaultConfigRecord();
-  EXPECT_EQ(ReadBytes("MORV.CFG"),
-            std::string(reinterpret_cast<const char*>(defaults.bytes.data()), defaults.bytes.size()));
+  EXPECT_EQ(ReadBytes("MORV.CFG"), std::string(reinterpret_cast<const char*>(defaults.bytes.data()),
+                                               defaults.bytes.size()));
   EXPECT_EQ(ScreenText(1, 1, 22), "\xFE Speichere Daten.... ");
-  EXPECT_EQ(ScreenText(1, 2, 21), "\xFE Zur\x81" "ck ins Dos.... ");
+  EXPECT_EQ(ScreenText(1, 2, 21),
+            "\xFE Zur\x81"
+            "ck ins Dos.... ");
   EXPECT_EQ(platform::CrtWhereY(), 4);  // a line break and an empty line
 }
 
@@ -74,15 +76,16 @@ TEST_F(MainMenuTest, ShortFileEndsWithRuntimeError100) {
   EXPECT_EQ(ReadBytes("MORV.CFG"), FillerConfig(2597));
   std::string expected = RuntimeErrorText(100, platform::ErrorSegment(), platform::ErrorOffset());
   bool shown = false;
-  for (int row = 1; row <= 25; ++row) shown = shown || ScreenText(1, row, static_cast<int>(expected.size())) == expected;
+  for (int row = 1; row <= 25; ++row)
+    shown = shown || ScreenText(1, row, static_cast<int>(expected.size())) == expected;
   EXPECT_TRUE(shown) << expected;
   EXPECT_TRUE(platform::KeyPressed()) << "the menu was never shown";
 }
 
 TEST_F(MainMenuTest, EditedNewUserTextIsSavedAt1802) {
   WriteBytes("MORV.CFG", FillerConfig(2598));
-  EXPECT_EQ(Run(kEnter + kDown + kDown + kDown + kEnter + Backspaces(20) + "New caller" + kEnter + kEscape +
-                kExitAndSave),
+  EXPECT_EQ(Run(kEnter + kDown + kDown + kDown + kEnter + Backspaces(20) + "New caller" + kEnter +
+                kEscape + kExitAndSave),
             0);
   std::string expected = FillerConfig(2598);
   expected[1802] = 10;
@@ -92,7 +95,9 @@ TEST_F(MainMenuTest, EditedNewUserTextIsSavedAt1802) {
 
 TEST_F(MainMenuTest, EscapeInTheMainMenuDropsTheEdits) {
   WriteBytes("MORV.CFG", FillerConfig(2598));
-  EXPECT_EQ(Run(kEnter + kEnter + "changed" + kEnter + kEscape + kDown + kEnter + "2" + kEnter + kEscape), 0);
+  EXPECT_EQ(
+      Run(kEnter + kEnter + "changed" + kEnter + kEscape + kDown + kEnter + "2" + kEnter + kEscape),
+      0);
   EXPECT_EQ(ReadBytes("MORV.CFG"), FillerConfig(2598));
 }
 
@@ -106,10 +111,13 @@ TEST_F(MainMenuTest, NumberOfLinesSevenThenTwoIsSavedAs72) {
 
 TEST_F(MainMenuTest, StoredSemaphoreRecordStaysAfterEscape) {
   WriteBytes("SEMA.DAT", "");
-  EXPECT_EQ(Run(kDown + kDown + kEnter + kInsert + kEnter + "ALL" + kEnter + kEscape + "y" + kEscape), 0);
+  EXPECT_EQ(
+      Run(kDown + kDown + kEnter + kInsert + kEnter + "ALL" + kEnter + kEscape + "y" + kEscape), 0);
   std::string table = ReadBytes("SEMA.DAT");
   ASSERT_EQ(table.size(), formats::kSemaphoreRecordSize);
-  EXPECT_EQ(table.substr(0, 4), "\x03" "ALL");
+  EXPECT_EQ(table.substr(0, 4),
+            "\x03"
+            "ALL");
   EXPECT_FALSE(Exists("MORV.CFG"));
 }
 
@@ -118,7 +126,8 @@ TEST_F(MainMenuTest, MainMenuInItsColours) {
   // The banner: a blue bar over the whole of row 1.
   EXPECT_EQ(ScreenText(1, 1, 16), " MORVANDEL V1.00");
   EXPECT_EQ(ScreenText(17, 1, 2), "  ");
-  for (int column = 1; column <= 80; ++column) EXPECT_EQ(platform::ScreenAttr(column, 1) >> 4, 1) << column;
+  for (int column = 1; column <= 80; ++column)
+    EXPECT_EQ(platform::ScreenAttr(column, 1) >> 4, 1) << column;
   EXPECT_EQ(platform::ScreenAttr(3, 1), 0x17);  // M: light grey on blue
   // The box in light blue, the items, item 1 highlighted in white on blue.
   EXPECT_EQ(ScreenText(26, 9, 32), "\xDA" + std::string(30, '\xC4') + "\xBF");

@@ -43,7 +43,8 @@ int rememberedItem = 1;
 
 void DrawScreen() {
   textui::OpenWindow(1, 4, 18, 76, 9, 0, 1);
-  for (int i = 0; i < kItemCount; ++i) textui::MenuItems[static_cast<size_t>(i + 1)] = kItems[i].label;
+  for (int i = 0; i < kItemCount; ++i)
+    textui::MenuItems[static_cast<size_t>(i + 1)] = kItems[i].label;
   platform::CrtGotoXY(2, 5);
   textui::WriteClassColoured("    Original Message");
   platform::CrtGotoXY(32, 5);
@@ -76,7 +77,8 @@ void StatusMessageScreen() {
       platform::CrtGotoXY(kTextColumn, kFirstItemRow + i);
       platform::CrtWrite(formats::GetConfigText(editorConfig, kItems[i].field));
     }
-    int choice = textui::MenuSelect(5, kFirstItemRow, 15, 0, 1, kItemCount, rememberedItem, false, false);
+    int choice =
+        textui::MenuSelect(5, kFirstItemRow, 15, 0, 1, kItemCount, rememberedItem, false, false);
     if (choice < 1 || choice > kItemCount) break;  // Escape
     rememberedItem = choice;
     const MessageItem& item = kItems[choice - 1];

@@ -30,10 +30,10 @@ class MessageEditorTest : public EditorTest {
 };
 
 TEST_F(MessageEditorTest, EachItemEditsItsField) {
-  const ConfigText fields[] = {ConfigText::kBrowsingText, ConfigText::kQuestionnaireText,
-                               ConfigText::kUpDownloadText, ConfigText::kNewUserText,
-                               ConfigText::kChatText, ConfigText::kConferenceText,
-                               ConfigText::kDoorText, ConfigText::kMailText, ConfigText::kNoUserText};
+  const ConfigText fields[] = {
+      ConfigText::kBrowsingText, ConfigText::kQuestionnaireText, ConfigText::kUpDownloadText,
+      ConfigText::kNewUserText,  ConfigText::kChatText,          ConfigText::kConferenceText,
+      ConfigText::kDoorText,     ConfigText::kMailText,          ConfigText::kNoUserText};
   for (int item = 1; item <= 9; ++item) {
     SetUp();
     formats::ConfigRecord before = editorConfig;
@@ -47,7 +47,8 @@ TEST_F(MessageEditorTest, EachItemEditsItsField) {
 }
 
 TEST_F(MessageEditorTest, ItemFourIsTheNewUserTextOnRowTen) {
-  RunUntilWaiting(Down(3) + kEnter + Backspaces(14) + "Neuer Anrufer" + kEnter, StatusMessageScreen);
+  RunUntilWaiting(Down(3) + kEnter + Backspaces(14) + "Neuer Anrufer" + kEnter,
+                  StatusMessageScreen);
   EXPECT_EQ(Text(ConfigText::kNewUserText), "Neuer Anrufer");
   EXPECT_EQ(editorConfig.bytes[1802], 13);
   EXPECT_EQ(ScreenText(33, 10, 45), "Neuer Anrufer" + std::string(32, ' '));
@@ -81,11 +82,14 @@ TEST_F(MessageEditorTest, LastItemChosenIsHighlightedWithinTheVisit) {
 
 TEST_F(MessageEditorTest, ScreenShowsTheTextsInTheirFrameAndRestoresTheScreen) {
   RunUntilWaiting("", StatusMessageScreen);
-  EXPECT_EQ(ScreenText(1, 4, 80), "\xDA" + std::string(28, '\xC4') + "\xC2" + std::string(49, '\xC4') + "\xBF");
+  EXPECT_EQ(ScreenText(1, 4, 80),
+            "\xDA" + std::string(28, '\xC4') + "\xC2" + std::string(49, '\xC4') + "\xBF");
   EXPECT_EQ(ScreenText(2, 5, 20), "    Original Message");
   EXPECT_EQ(ScreenText(32, 5, 23), " Your specified Message");
-  EXPECT_EQ(ScreenText(1, 6, 80), "\xC3" + std::string(28, '\xC4') + "\xC5" + std::string(49, '\xC4') + "\xB4");
-  EXPECT_EQ(ScreenText(1, 16, 80), "\xC3" + std::string(28, '\xC4') + "\xC1" + std::string(49, '\xC4') + "\xB4");
+  EXPECT_EQ(ScreenText(1, 6, 80),
+            "\xC3" + std::string(28, '\xC4') + "\xC5" + std::string(49, '\xC4') + "\xB4");
+  EXPECT_EQ(ScreenText(1, 16, 80),
+            "\xC3" + std::string(28, '\xC4') + "\xC1" + std::string(49, '\xC4') + "\xB4");
   EXPECT_EQ(ScreenText(30, 19, 22), "ESC = Back to Mainmenu");
   EXPECT_EQ(ScreenText(33, 15, 44), "Frontdoor is waiting for Caller/Mail Session");
   EXPECT_EQ(platform::ScreenAttr(33, 15), 7);

@@ -70,8 +70,8 @@ void StoreRecord() {
     Check(formats::AppendSemaphoreRecord(SemaphoreTableName(), state.buffer));
     ++state.recordCount;
   } else {
-    Check(formats::ReplaceSemaphoreRecord(SemaphoreTableName(), SemaphoreTempName(), state.currentRecord,
-                                          state.buffer));
+    Check(formats::ReplaceSemaphoreRecord(SemaphoreTableName(), SemaphoreTempName(),
+                                          state.currentRecord, state.buffer));
   }
   state.isNew = false;
   state.isChanged = false;
@@ -141,7 +141,8 @@ void DeleteRecord() {
     Beep();  // nothing to delete
     return;
   }
-  Check(formats::RemoveSemaphoreRecord(SemaphoreTableName(), SemaphoreTempName(), state.currentRecord));
+  Check(formats::RemoveSemaphoreRecord(SemaphoreTableName(), SemaphoreTempName(),
+                                       state.currentRecord));
   state.isChanged = false;
   state.recordCount = CountRecords();
   FirstRecord();
@@ -151,7 +152,8 @@ void DrawScreen() {
   textui::OpenWindow(1, 9, 3, 76, 9, 0, 1);
   textui::OpenWindow(31, 15, 1, 15, 9, 0, 1);
   const char* keys[] = {"ESC       = Back to Mainmenu", "PAGE UP   = Next Record  ",
-                        "PAGE DOWN = Record Before", "INS       = New Record ", "DEL       = Delete Record"};
+                        "PAGE DOWN = Record Before", "INS       = New Record ",
+                        "DEL       = Delete Record"};
   for (int i = 0; i < 5; ++i) {
     platform::CrtGotoXY(30, 4 + i);
     textui::WriteClassColoured(keys[i]);
@@ -262,14 +264,29 @@ void SemaphoreEditor() {
       break;
     }
     switch (choice) {
-      case 1: EditLine(); break;
-      case 2: EditName(); break;
-      case 3: EditMessage(); break;
-      case textui::kMenuPageUp: NextRecord(); break;
-      case textui::kMenuPageDown: PreviousRecord(); break;
-      case textui::kMenuInsert: NewRecord(); break;
-      case textui::kMenuDelete: DeleteRecord(); break;
-      default: break;
+      case 1:
+        EditLine();
+        break;
+      case 2:
+        EditName();
+        break;
+      case 3:
+        EditMessage();
+        break;
+      case textui::kMenuPageUp:
+        NextRecord();
+        break;
+      case textui::kMenuPageDown:
+        PreviousRecord();
+        break;
+      case textui::kMenuInsert:
+        NewRecord();
+        break;
+      case textui::kMenuDelete:
+        DeleteRecord();
+        break;
+      default:
+        break;
     }
     // A change on an empty table has no record to replace: it starts a new one.
     if (state.isChanged && state.currentRecord == 0) state.isNew = true;

@@ -12,9 +12,11 @@ using namespace keys;
 using formats::kSemaphoreRecordSize;
 
 // A record with a filler in every byte (telling its number) under its fields.
-std::string Record(int number, const std::string& line, const std::string& name, const std::string& message) {
+std::string Record(int number, const std::string& line, const std::string& name,
+                   const std::string& message) {
   formats::SemaphoreRecord record;
-  for (size_t i = 0; i < kSemaphoreRecordSize; ++i) record.bytes[i] = static_cast<uint8_t>(0xA0 + number);
+  for (size_t i = 0; i < kSemaphoreRecordSize; ++i)
+    record.bytes[i] = static_cast<uint8_t>(0xA0 + number);
   formats::SetSemaphoreLine(record, line);
   formats::SetSemaphoreName(record, name);
   formats::SetSemaphoreMessage(record, message);
@@ -35,7 +37,8 @@ std::string Table(int count) {
 formats::SemaphoreRecord RecordAt(const std::string& table, int n) {
   formats::SemaphoreRecord record;
   for (size_t i = 0; i < kSemaphoreRecordSize; ++i) {
-    record.bytes[i] = static_cast<uint8_t>(table[static_cast<size_t>(n - 1) * kSemaphoreRecordSize + i]);
+    record.bytes[i] =
+        static_cast<uint8_t>(table[static_cast<size_t>(n - 1) * kSemaphoreRecordSize + i]);
   }
   return record;
 }
@@ -55,7 +58,9 @@ class SemaphoreEditorTest : public EditorTest {
   static std::string ShownLine() { return ScreenText(22, 10, 3); }
   static std::string ShownName() { return ScreenText(22, 11, 56); }
   static std::string ShownMessage() { return ScreenText(22, 12, 56); }
-  static std::string Padded(const std::string& text, size_t width) { return text + std::string(width - text.size(), ' '); }
+  static std::string Padded(const std::string& text, size_t width) {
+    return text + std::string(width - text.size(), ' ');
+  }
 };
 
 TEST_F(SemaphoreEditorTest, OpensOnRecordOneWithItsFields) {
@@ -76,9 +81,9 @@ TEST_F(SemaphoreEditorTest, OpensOnRecordOneWithItsFields) {
   EXPECT_EQ(ScreenText(30, 8, 25), "DEL       = Delete Record");
   EXPECT_EQ(ScreenText(3, 10, 16), " LINE           ");
   EXPECT_EQ(platform::ScreenAttr(3, 10), 15 + 16);  // LINE highlighted first
-  EXPECT_EQ(platform::ScreenAttr(33, 16), 15);       // "r" of "record: " white
-  EXPECT_EQ(platform::ScreenAttr(41, 16), 14);       // the position in yellow
-  EXPECT_EQ(platform::ScreenAttr(42, 16), 11);       // "/" in light cyan
+  EXPECT_EQ(platform::ScreenAttr(33, 16), 15);      // "r" of "record: " white
+  EXPECT_EQ(platform::ScreenAttr(41, 16), 14);      // the position in yellow
+  EXPECT_EQ(platform::ScreenAttr(42, 16), 11);      // "/" in light cyan
 }
 
 TEST_F(SemaphoreEditorTest, PagingBeepsAtBothEndsAndKeepsTheRecord) {
@@ -121,7 +126,8 @@ TEST_F(SemaphoreEditorTest, InvalidLinePutsThePreviousBackYetCountsAsAChange) {
     WriteBytes("SEMA.DAT", Table(2));
     RunToWait(kEnter + Backspaces(1) + typed + kEnter + kEscape);
     EXPECT_EQ(ShownLine(), "1  ") << '"' << typed << '"';
-    EXPECT_EQ(ScreenText(22, 13, 38), "This record is changed! SAVE ? (Y/N): ") << '"' << typed << '"';
+    EXPECT_EQ(ScreenText(22, 13, 38), "This record is changed! SAVE ? (Y/N): ")
+        << '"' << typed << '"';
     EXPECT_EQ(ReadBytes("SEMA.DAT"), Table(2));
   }
 }
@@ -144,7 +150,8 @@ TEST_F(SemaphoreEditorTest, InsertOnRecordThreeOfFiveThenPageUp) {
 
   SetUp();
   WriteBytes("SEMA.DAT", Table(5));
-  RunToWait(kPageUp + kPageUp + kInsert + kDown + kDown + kEnter + "Nachtmailer" + kEnter + kPageUp);
+  RunToWait(kPageUp + kPageUp + kInsert + kDown + kDown + kEnter + "Nachtmailer" + kEnter +
+            kPageUp);
   EXPECT_EQ(Counter(), Padded("record: 4/6", 15));
   EXPECT_EQ(ShownMessage(), Padded("Mailer on line 4", 56));
   std::string table = ReadBytes("SEMA.DAT");
@@ -242,8 +249,8 @@ TEST_F(SemaphoreEditorTest, CaseOnlyChangesAreNotStored) {
 
 TEST_F(SemaphoreEditorTest, CaseChangeGoesWithAnotherChangeOfTheRecord) {
   WriteBytes("SEMA.DAT", Table(2));
-  RunToEnd(kDown + kEnter + Backspaces(40) + "c:\\fd\\busy1.~" + kEnter + kDown + kEnter + "!" + kEnter +
-           kPageUp + kEscape);
+  RunToEnd(kDown + kEnter + Backspaces(40) + "c:\\fd\\busy1.~" + kEnter + kDown + kEnter + "!" +
+           kEnter + kPageUp + kEscape);
   std::string expected = Record(1, "1", "c:\\fd\\busy1.~", "Mailer on line 1!") + Numbered(2);
   EXPECT_EQ(ReadBytes("SEMA.DAT"), expected);
 }
@@ -309,7 +316,8 @@ TEST_F(SemaphoreEditorTest, EditOnAnEmptyTableStartsANewRecord) {
   // In the same visit a further edit changes that record and adds none.
   SetUp();
   WriteBytes("SEMA.DAT", "");
-  RunToEnd(kEnter + "ALL" + kEnter + kPageDown + kDown + kEnter + "BUSY.~" + kEnter + kEscape + "y");
+  RunToEnd(kEnter + "ALL" + kEnter + kPageDown + kDown + kEnter + "BUSY.~" + kEnter + kEscape +
+           "y");
   table = ReadBytes("SEMA.DAT");
   ASSERT_EQ(table.size(), kSemaphoreRecordSize);
   EXPECT_EQ(formats::SemaphoreLine(RecordAt(table, 1)), "ALL");

@@ -12,8 +12,8 @@ TEST(CentredOnLineTest, PutsHalfTheRestInFrontRoundedDown) {
     size_t length;
     size_t blanks;
   };
-  const Case cases[] = {{72, 4}, {73, 3}, {71, 4}, {0, 40}, {1, 39}, {79, 0}, {80, 0}, {81, 0},
-                        {90, 0}, {200, 0}};
+  const Case cases[] = {{72, 4}, {73, 3}, {71, 4}, {0, 40}, {1, 39},
+                        {79, 0}, {80, 0}, {81, 0}, {90, 0}, {200, 0}};
   for (const Case& c : cases) {
     std::string text(c.length, 'x');
     EXPECT_EQ(CentredOnLine(text), std::string(c.blanks, ' ') + text) << "length " << c.length;

@@ -17,10 +17,9 @@ TEST_F(ClassColouredTest, EveryCharacterGetsTheColourOfItsClass) {
   };
   // One character from each end of every class of the table.
   const Case cases[] = {
-      {'\x01', 11}, {'\x1f', 11}, {' ', 15},    {'!', 9},     {'/', 9},     {'0', 11},
-      {'9', 11},    {':', 9},     {'@', 9},     {'A', 7},     {'Z', 7},     {'[', 9},
-      {'`', 9},     {'a', 15},    {'z', 15},    {'{', 11},    {'\x80', 11}, {'\xb3', 11},
-      {'\xff', 11},
+      {'\x01', 11}, {'\x1f', 11}, {' ', 15},    {'!', 9},     {'/', 9},     {'0', 11}, {'9', 11},
+      {':', 9},     {'@', 9},     {'A', 7},     {'Z', 7},     {'[', 9},     {'`', 9},  {'a', 15},
+      {'z', 15},    {'{', 11},    {'\x80', 11}, {'\xb3', 11}, {'\xff', 11},
   };
   session::SessionClearScreen();
   std::string text;
@@ -29,8 +28,8 @@ TEST_F(ClassColouredTest, EveryCharacterGetsTheColourOfItsClass) {
   for (size_t i = 0; i < std::size(cases); ++i) {
     int column = static_cast<int>(i) + 1;
     EXPECT_EQ(platform::ScreenChar(column, 1), static_cast<uint8_t>(cases[i].ch)) << column;
-    EXPECT_EQ(Attr(column, 1), cases[i].colour) << "character code "
-                                                << int(static_cast<uint8_t>(cases[i].ch));
+    EXPECT_EQ(Attr(column, 1), cases[i].colour)
+        << "character code " << int(static_cast<uint8_t>(cases[i].ch));
   }
 }
 

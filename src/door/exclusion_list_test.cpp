@@ -42,8 +42,8 @@ TEST_F(ExclusionListTest, ComparisonIsExact) {
     bool shown;
   };
   const Case cases[] = {
-      {"John Smith", false}, {"JOHN SMITH", true}, {"john smith", true}, {"John Smit", true},
-      {"John Smith ", true}, {" John Smith", true}, {"Anna Berg", true}, {"Anna Berg ", false},
+      {"John Smith", false}, {"JOHN SMITH", true},  {"john smith", true}, {"John Smit", true},
+      {"John Smith ", true}, {" John Smith", true}, {"Anna Berg", true},  {"Anna Berg ", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NameIsShown(c.name), c.shown) << "\"" << c.name << "\"";
@@ -52,7 +52,7 @@ TEST_F(ExclusionListTest, ComparisonIsExact) {
 
 TEST_F(ExclusionListTest, LongLinesAreCutTo35Characters) {
   const std::string forty = "Bartholomew Maximilian Featherstonehaug";  // 39
-  const std::string line = forty + "X";                                  // 40
+  const std::string line = forty + "X";                                 // 40
   ASSERT_EQ(line.size(), 40u);
   AddExclusionLine(line);
   ASSERT_EQ(State().exclusionList.size(), 1u);

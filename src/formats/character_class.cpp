@@ -4,13 +4,13 @@
 namespace formats {
 
 uint8_t CharacterClassColour(uint8_t c) {
-  if (c < 32) return 11;              // control characters
-  if (c == 32) return 15;             // blank
+  if (c < 32) return 11;   // control characters
+  if (c == 32) return 15;  // blank
   if (c >= '0' && c <= '9') return 11;
   if (c >= 'A' && c <= 'Z') return 7;
   if (c >= 'a' && c <= 'z') return 15;
-  if (c >= 123) return 11;            // above "z": box drawing, accents
-  return 9;                           // 33-47, 58-64, 91-96
+  if (c >= 123) return 11;  // above "z": box drawing, accents
+  return 9;                 // 33-47, 58-64, 91-96
 }
 
 }  // namespace formats

@@ -11,14 +11,14 @@ TEST(CharacterClassTest, EdgesOfEveryClass) {
     int code;
     uint8_t colour;
   } cases[] = {
-      {0, 11},   {31, 11},               // control characters
-      {32, 15},                          // blank
-      {33, 9},   {47, 9},                // ! to /
-      {48, 11},  {57, 11},               // digits
-      {58, 9},   {64, 9},                // : to @
-      {65, 7},   {90, 7},                // A to Z
-      {91, 9},   {96, 9},                // [ to `
-      {97, 15},  {122, 15},              // a to z
+      {0, 11},   {31, 11},   // control characters
+      {32, 15},              // blank
+      {33, 9},   {47, 9},    // ! to /
+      {48, 11},  {57, 11},   // digits
+      {58, 9},   {64, 9},    // : to @
+      {65, 7},   {90, 7},    // A to Z
+      {91, 9},   {96, 9},    // [ to `
+      {97, 15},  {122, 15},  // a to z
       {123, 11}, {127, 11}, {0x81, 11}, {0xC4, 11}, {0xFE, 11}, {255, 11},
   };
   for (const auto& c : cases) {

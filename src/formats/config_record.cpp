@@ -8,17 +8,28 @@ namespace formats {
 
 ConfigTextLayout ConfigTextField(ConfigText field) {
   switch (field) {
-    case ConfigText::kNoUserText: return {0, 255};
-    case ConfigText::kLocalText: return {256, 9};
-    case ConfigText::kBrowsingText: return {266, 255};
-    case ConfigText::kUpDownloadText: return {522, 255};
-    case ConfigText::kMailText: return {778, 255};
-    case ConfigText::kDoorText: return {1034, 255};
-    case ConfigText::kChatText: return {1290, 255};
-    case ConfigText::kConferenceText: return {1546, 255};
-    case ConfigText::kNewUserText: return {1802, 255};
-    case ConfigText::kQuestionnaireText: return {2058, 255};
-    case ConfigText::kPromptText: return {2314, 255};
+    case ConfigText::kNoUserText:
+      return {0, 255};
+    case ConfigText::kLocalText:
+      return {256, 9};
+    case ConfigText::kBrowsingText:
+      return {266, 255};
+    case ConfigText::kUpDownloadText:
+      return {522, 255};
+    case ConfigText::kMailText:
+      return {778, 255};
+    case ConfigText::kDoorText:
+      return {1034, 255};
+    case ConfigText::kChatText:
+      return {1290, 255};
+    case ConfigText::kConferenceText:
+      return {1546, 255};
+    case ConfigText::kNewUserText:
+      return {1802, 255};
+    case ConfigText::kQuestionnaireText:
+      return {2058, 255};
+    case ConfigText::kPromptText:
+      return {2314, 255};
   }
   return {0, 255};
 }
@@ -77,7 +88,8 @@ int ReadConfigFile(std::string_view fileName, ConfigRecord* record, int openMode
 
 int WriteConfigFile(std::string_view fileName, const ConfigRecord& record) {
   return platform::DosReplaceFile(
-      fileName, std::string_view(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size()));
+      fileName,
+      std::string_view(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size()));
 }
 
 }  // namespace formats

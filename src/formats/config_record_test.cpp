@@ -178,12 +178,13 @@ TEST(ConfigRecordTest, WriteProtectedFileIsNeitherOpenedForTheEditorNorReplaced)
     return ReadConfigFile(name, &record, platform::kOpenReadWrite);
   });
   EXPECT_EQ(readResult, 5);
-  int writeResult = test_support::RunUnprivileged(dir.path(), [&] {
-    return WriteConfigFile(name, DefaultConfigRecord());
-  });
+  int writeResult = test_support::RunUnprivileged(
+      dir.path(), [&] { return WriteConfigFile(name, DefaultConfigRecord()); });
   EXPECT_EQ(writeResult, 5);
   EXPECT_TRUE(ReadBytes(name) == original) << "the protected file was replaced";
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);
   // The door opens it read-only and reads it as it is.
   int doorResult = test_support::RunUnprivileged(dir.path(), [&] {
     ConfigRecord record;

@@ -2,8 +2,6 @@
 // and replace or remove through SEMA.TMP and one rename over the table.
 #include "formats/semaphore_table.h"
 
-
-
 #include "platform/byte_fields.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
@@ -81,7 +79,8 @@ int SplitTableAround(std::string_view tableName, int n, std::string* before, std
   int rc = OpenTableFile(tableName, platform::kOpenReadWrite, &table);
   if (rc != 0) return rc;
   // Record n must be there, and copying the rest must not run into a partial record.
-  if (n < 1 || n > table.fullRecords || table.partial) return CloseTable(table, platform::kDosReadPastEnd);
+  if (n < 1 || n > table.fullRecords || table.partial)
+    return CloseTable(table, platform::kDosReadPastEnd);
   std::string all;
   rc = ReadAllRecords(table, &all);
   rc = CloseTable(table, rc);
@@ -128,7 +127,8 @@ int ReadSemaphoreRecord(std::string_view tableName, int n, SemaphoreRecord* reco
   OpenTable table;
   int rc = OpenTableFile(tableName, platform::kOpenReadWrite, &table);
   if (rc != 0) return rc;
-  if (n >= 1 && n <= table.fullRecords) return CloseTable(table, ReadRecordAt(table, n - 1, record));
+  if (n >= 1 && n <= table.fullRecords)
+    return CloseTable(table, ReadRecordAt(table, n - 1, record));
   // Reading on from the start would run into the partial record first.
   if (table.partial) return CloseTable(table, platform::kDosReadPastEnd);
   *endOfFile = true;
@@ -141,7 +141,8 @@ int AppendSemaphoreRecord(std::string_view tableName, const SemaphoreRecord& rec
   int rc = OpenTableFile(tableName, platform::kOpenReadWrite, &table);
   if (rc != 0) return rc;
   if (table.partial) return CloseTable(table, platform::kDosReadPastEnd);
-  rc = platform::DosSeek(table.file, table.fullRecords * static_cast<int64_t>(kSemaphoreRecordSize));
+  rc =
+      platform::DosSeek(table.file, table.fullRecords * static_cast<int64_t>(kSemaphoreRecordSize));
   if (rc == 0) rc = platform::DosWrite(table.file, record.bytes.data(), record.bytes.size());
   return CloseTable(table, rc);
 }
@@ -174,7 +175,8 @@ int ReadSemaphoreTable(std::string_view tableName, std::vector<SemaphoreRecord>*
   if (rc == 0) {
     for (size_t at = 0; at < all.size(); at += kSemaphoreRecordSize) {
       SemaphoreRecord record;
-      for (size_t i = 0; i < kSemaphoreRecordSize; ++i) record.bytes[i] = static_cast<uint8_t>(all[at + i]);
+      for (size_t i = 0; i < kSemaphoreRecordSize; ++i)
+        record.bytes[i] = static_cast<uint8_t>(all[at + i]);
       records->push_back(record);
     }
     if (table.partial) rc = platform::kDosReadPastEnd;

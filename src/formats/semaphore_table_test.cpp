@@ -29,7 +29,8 @@ using test_support::WriteBytes;
 // so that a record moved, cut or rebuilt shows in the file.
 std::string RecordBytes(int number, const std::string& line = "1") {
   SemaphoreRecord record;
-  for (size_t i = 0; i < kSemaphoreRecordSize; ++i) record.bytes[i] = static_cast<uint8_t>(0xA0 + number);
+  for (size_t i = 0; i < kSemaphoreRecordSize; ++i)
+    record.bytes[i] = static_cast<uint8_t>(0xA0 + number);
   SetSemaphoreLine(record, line);
   SetSemaphoreName(record, "C:\\FD\\BUSY" + std::to_string(number) + ".~");
   SetSemaphoreMessage(record, "Mailer busy " + std::to_string(number));
@@ -44,7 +45,8 @@ std::string Table(std::initializer_list<int> numbers) {
 
 SemaphoreRecord FromBytes(const std::string& bytes) {
   SemaphoreRecord record;
-  for (size_t i = 0; i < kSemaphoreRecordSize; ++i) record.bytes[i] = static_cast<uint8_t>(bytes[i]);
+  for (size_t i = 0; i < kSemaphoreRecordSize; ++i)
+    record.bytes[i] = static_cast<uint8_t>(bytes[i]);
   return record;
 }
 
@@ -114,7 +116,9 @@ TEST(SemaphoreTableTest, PartialRecordFailsWhenReached) {
   EXPECT_EQ(ReadSemaphoreTable(dir.File("SEMA.DAT"), &all), 100);
   std::string before = ReadBytes(dir.File("SEMA.DAT"));
   EXPECT_EQ(AppendSemaphoreRecord(dir.File("SEMA.DAT"), FromBytes(RecordBytes(4))), 100);
-  EXPECT_EQ(ReplaceSemaphoreRecord(dir.File("SEMA.DAT"), dir.File("SEMA.TMP"), 1, FromBytes(RecordBytes(4))), 100);
+  EXPECT_EQ(ReplaceSemaphoreRecord(dir.File("SEMA.DAT"), dir.File("SEMA.TMP"), 1,
+                                   FromBytes(RecordBytes(4))),
+            100);
   EXPECT_EQ(RemoveSemaphoreRecord(dir.File("SEMA.DAT"), dir.File("SEMA.TMP"), 1), 100);
   EXPECT_EQ(ReadBytes(dir.File("SEMA.DAT")), before);
   EXPECT_FALSE(std::filesystem::exists(dir.File("SEMA.TMP")));
@@ -157,7 +161,9 @@ TEST(SemaphoreTableTest, AppendWritesBehindTheLastRecord) {
 TEST(SemaphoreTableTest, ReplaceRecordTwoOfThree) {
   TempDir dir;
   WriteBytes(dir.File("SEMA.DAT"), Table({1, 2, 3}));
-  ASSERT_EQ(ReplaceSemaphoreRecord(dir.File("SEMA.DAT"), dir.File("SEMA.TMP"), 2, FromBytes(RecordBytes(7))), 0);
+  ASSERT_EQ(ReplaceSemaphoreRecord(dir.File("SEMA.DAT"), dir.File("SEMA.TMP"), 2,
+                                   FromBytes(RecordBytes(7))),
+            0);
   EXPECT_EQ(ReadBytes(dir.File("SEMA.DAT")), Table({1, 7, 3}));
   EXPECT_FALSE(std::filesystem::exists(dir.File("SEMA.TMP")));
 }
@@ -190,7 +196,9 @@ TEST(SemaphoreTableTest, RemovingTheOnlyRecordLeavesAnEmptyTable) {
 TEST(SemaphoreTableTest, RecordThatIsNotThereIsNotReplaced) {
   TempDir dir;
   WriteBytes(dir.File("SEMA.DAT"), Table({1, 2}));
-  EXPECT_EQ(ReplaceSemaphoreRecord(dir.File("SEMA.DAT"), dir.File("SEMA.TMP"), 3, FromBytes(RecordBytes(7))), 100);
+  EXPECT_EQ(ReplaceSemaphoreRecord(dir.File("SEMA.DAT"), dir.File("SEMA.TMP"), 3,
+                                   FromBytes(RecordBytes(7))),
+            100);
   EXPECT_EQ(RemoveSemaphoreRecord(dir.File("SEMA.DAT"), dir.File("SEMA.TMP"), 0), 100);
   EXPECT_EQ(ReadBytes(dir.File("SEMA.DAT")), Table({1, 2}));
 }
@@ -199,7 +207,9 @@ TEST(SemaphoreTableTest, LeftoverTemporaryFileIsOverwritten) {
   TempDir dir;
   WriteBytes(dir.File("SEMA.DAT"), Table({1, 2}));
   WriteBytes(dir.File("SEMA.TMP"), std::string(1000, 'x'));
-  ASSERT_EQ(ReplaceSemaphoreRecord(dir.File("SEMA.DAT"), dir.File("SEMA.TMP"), 1, FromBytes(RecordBytes(5))), 0);
+  ASSERT_EQ(ReplaceSemaphoreRecord(dir.File("SEMA.DAT"), dir.File("SEMA.TMP"), 1,
+                                   FromBytes(RecordBytes(5))),
+            0);
   EXPECT_EQ(ReadBytes(dir.File("SEMA.DAT")), Table({5, 2}));
   EXPECT_FALSE(std::filesystem::exists(dir.File("SEMA.TMP")));
 }
@@ -237,11 +247,14 @@ TEST(SemaphoreTableTest, ReaderNeverFindsTheTableMissingOrHalfWritten) {
   });
   int failures = 0;
   for (int i = 0; i < 300 && failures == 0; ++i) {
-    if (ReplaceSemaphoreRecord(table, dir.File("SEMA.TMP"), 1 + i % 3, FromBytes(RecordBytes(10 + i % 50))) != 0) ++failures;
+    if (ReplaceSemaphoreRecord(table, dir.File("SEMA.TMP"), 1 + i % 3,
+                               FromBytes(RecordBytes(10 + i % 50))) != 0)
+      ++failures;
   }
   // Keep replacing until the reader has looked a fair number of times.
   while (opens.load() < 200 && failures == 0) {
-    if (ReplaceSemaphoreRecord(table, dir.File("SEMA.TMP"), 2, FromBytes(RecordBytes(9))) != 0) ++failures;
+    if (ReplaceSemaphoreRecord(table, dir.File("SEMA.TMP"), 2, FromBytes(RecordBytes(9))) != 0)
+      ++failures;
   }
   done = true;
   reader.join();

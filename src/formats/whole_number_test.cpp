@@ -16,14 +16,28 @@ struct NumberCase {
 
 TEST(WholeNumberTest, ConvertsTheFormsTheTableAccepts) {
   const NumberCase cases[] = {
-      {"007", true, 7},        {"+5", true, 5},         {"$A", true, 10},
-      {"$ff", true, 255},      {"  12", true, 12},      {"-3", true, -3},
-      {"-$10", true, -16},     {"255", true, 255},      {"2147483647", true, 2147483647},
+      {"007", true, 7},
+      {"+5", true, 5},
+      {"$A", true, 10},
+      {"$ff", true, 255},
+      {"  12", true, 12},
+      {"-3", true, -3},
+      {"-$10", true, -16},
+      {"255", true, 255},
+      {"2147483647", true, 2147483647},
       {"-2147483648", true, INT32_MIN},
-      {"7 ", false, 0},        {"", false, 0},          {"   ", false, 0},
-      {"ALL", false, 0},       {"+", false, 0},         {"$", false, 0},
-      {"12a", false, 0},       {"$G", false, 0},        {"1 2", false, 0},
-      {"2147483648", false, 0}, {"--1", false, 0},      {"\t1", false, 0},
+      {"7 ", false, 0},
+      {"", false, 0},
+      {"   ", false, 0},
+      {"ALL", false, 0},
+      {"+", false, 0},
+      {"$", false, 0},
+      {"12a", false, 0},
+      {"$G", false, 0},
+      {"1 2", false, 0},
+      {"2147483648", false, 0},
+      {"--1", false, 0},
+      {"\t1", false, 0},
   };
   for (const NumberCase& c : cases) {
     int32_t value = -999;

@@ -32,14 +32,14 @@ void WriteAt(int column, int row, uint8_t attr, std::string_view text) {
 void DrawPicture() {
   CrtSetTextAttr(0x07);
   CrtClearScreen();
-  WriteAt(1, 1, 0x1E, " MORV console demo ");              // yellow on blue
+  WriteAt(1, 1, 0x1E, " MORV console demo ");                       // yellow on blue
   WriteAt(3, 3, 0x0B, "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");  // light cyan frame
   WriteAt(3, 4, 0x0B, "\xB3");
-  WriteAt(4, 4, 0x0A, "\xB0\xB1\xB2\xDB");                 // light green shades
-  WriteAt(8, 4, 0x4F, " \x01 ");                           // white face on red
+  WriteAt(4, 4, 0x0A, "\xB0\xB1\xB2\xDB");  // light green shades
+  WriteAt(8, 4, 0x4F, " \x01 ");            // white face on red
   WriteAt(12, 4, 0x0B, "\xB3");
   WriteAt(3, 5, 0x0B, "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9");
-  WriteAt(3, 7, 0x8E, "BLINK");                            // blinking yellow
+  WriteAt(3, 7, 0x8E, "BLINK");  // blinking yellow
   WriteAt(10, 7, 0x02, "green");
   WriteAt(1, 25, 0x07, "LAST ROW");
   CrtSetTextAttr(0x07);

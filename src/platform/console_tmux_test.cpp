@@ -84,7 +84,8 @@ void ExpectPicture(const std::string& captureWithEscapes) {
     std::string where =
         "row " + std::to_string(text.row) + " column " + std::to_string(text.column);
     size_t length = Characters(text.utf8);
-    ASSERT_GE(row.size(), text.column - 1 + length) << where << ": " << test_support::CellsText(row);
+    ASSERT_GE(row.size(), text.column - 1 + length)
+        << where << ": " << test_support::CellsText(row);
     PaneCells part(row.begin() + (text.column - 1), row.begin() + (text.column - 1 + length));
     EXPECT_EQ(test_support::CellsText(part), text.utf8) << where;
     for (size_t i = 0; i < part.size(); ++i) {
@@ -113,9 +114,12 @@ std::string PaneScript(const test_support::TempDir& notes, const std::string& de
   const std::string script = notes.File("pane.sh");
   test_support::WriteTextFile(notes.path(), "pane.sh",
                               "ulimit -c 0\n"
-                              "cd " + ShellQuote(notes.path()) + "\n"
-                              "stty -g > before\n" +
-                                  demoCommand + "\n"
+                              "cd " +
+                                  ShellQuote(notes.path()) +
+                                  "\n"
+                                  "stty -g > before\n" +
+                                  demoCommand +
+                                  "\n"
                                   "code=$?\n"
                                   "stty -g > after\n"
                                   "stty -a > after-all\n"
@@ -154,8 +158,8 @@ TEST_P(ConsoleTmuxTest, ShowsGlyphsAndColoursAndLeavesTheLastScreen) {
   TmuxPane pane(PaneFor(GetParam()));
   // On the plain screen type the locale is left unset: the console must
   // still speak UTF-8 to the terminal.
-  std::string locale = std::string(GetParam()) == "screen" ? "env -u LC_ALL -u LANG -u LC_CTYPE "
-                                                           : "";
+  std::string locale =
+      std::string(GetParam()) == "screen" ? "env -u LC_ALL -u LANG -u LC_CTYPE " : "";
   ASSERT_TRUE(pane.Start(PaneScript(notes_, locale + Demo() + " draw 60000")));
   ASSERT_TRUE(pane.WaitForText("LAST ROW", kPaneWaitMs)) << pane.Capture();
   ASSERT_TRUE(pane.WaitForText("Press a key.", kPaneWaitMs)) << pane.Capture();

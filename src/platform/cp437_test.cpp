@@ -17,14 +17,12 @@ TEST(Cp437Test, GlyphsOfSelectedBytes) {
     unsigned char byte;
     char32_t glyph;
   } cases[] = {
-      {0x00, U' '},      {0x01, U'\u263A'}, {0x02, U'\u263B'}, {0x07, U'\u2022'},
-      {0x0A, U'\u25D9'}, {0x0D, U'\u266A'}, {0x1A, U'\u2192'}, {0x1B, U'\u2190'},
-      {0x1F, U'\u25BC'}, {0x20, U' '},      {0x41, U'A'},      {0x7E, U'~'},
-      {0x7F, U'\u2302'}, {0x80, U'\u00C7'}, {0x84, U'\u00E4'}, {0x9E, U'\u20A7'},
-      {0xB0, U'\u2591'}, {0xB3, U'\u2502'}, {0xBF, U'\u2510'}, {0xC4, U'\u2500'},
-      {0xC9, U'\u2554'}, {0xDA, U'\u250C'}, {0xDB, U'\u2588'}, {0xE1, U'\u00DF'},
-      {0xE6, U'\u00B5'}, {0xF9, U'\u2219'}, {0xFA, U'\u00B7'}, {0xFE, U'\u25A0'},
-      {0xFF, U'\u00A0'},
+      {0x00, U' '},      {0x01, U'\u263A'}, {0x02, U'\u263B'}, {0x07, U'\u2022'}, {0x0A, U'\u25D9'},
+      {0x0D, U'\u266A'}, {0x1A, U'\u2192'}, {0x1B, U'\u2190'}, {0x1F, U'\u25BC'}, {0x20, U' '},
+      {0x41, U'A'},      {0x7E, U'~'},      {0x7F, U'\u2302'}, {0x80, U'\u00C7'}, {0x84, U'\u00E4'},
+      {0x9E, U'\u20A7'}, {0xB0, U'\u2591'}, {0xB3, U'\u2502'}, {0xBF, U'\u2510'}, {0xC4, U'\u2500'},
+      {0xC9, U'\u2554'}, {0xDA, U'\u250C'}, {0xDB, U'\u2588'}, {0xE1, U'\u00DF'}, {0xE6, U'\u00B5'},
+      {0xF9, U'\u2219'}, {0xFA, U'\u00B7'}, {0xFE, U'\u25A0'}, {0xFF, U'\u00A0'},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Cp437ToUnicode(c.byte), c.glyph) << "byte " << int{c.byte};
@@ -51,9 +49,9 @@ TEST(Cp437Test, TypedCharactersToBytes) {
     char32_t typed;
     unsigned char byte;
   } cases[] = {
-      {U'a', 'a'},       {U'\t', 9},        {U'\x1B', 27},     {U'\x01', 1},
-      {U'\u263A', 0x01}, {U'\u00FC', 0x81}, {U'\u00DC', 0x9A}, {U'\u00DF', 0xE1},
-      {U'\u2588', 0xDB}, {U'\u00A0', 0xFF}, {U'\u20AC', 0},    {U'\u4E00', 0},
+      {U'a', 'a'},        {U'\t', 9},        {U'\x1B', 27},     {U'\x01', 1},
+      {U'\u263A', 0x01},  {U'\u00FC', 0x81}, {U'\u00DC', 0x9A}, {U'\u00DF', 0xE1},
+      {U'\u2588', 0xDB},  {U'\u00A0', 0xFF}, {U'\u20AC', 0},    {U'\u4E00', 0},
       {U'\U0001F600', 0},
   };
   for (const auto& c : cases) {

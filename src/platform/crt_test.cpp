@@ -78,12 +78,12 @@ TEST_F(CrtTest, ControlCharactersActAndWriteNothing) {
     const char* text;
     int x, y;
   } cases[] = {
-      {"abc\r", 1, 1},       // carriage return
-      {"abc\b\b", 2, 1},     // backspace moves left
-      {"a\b\b\b", 1, 1},     // and stops at column 1
-      {"abc\a", 4, 1},       // the bell moves nothing
-      {"ab\r\n", 1, 2},      // line break
-      {"ab\n", 3, 2},        // a bare line feed keeps the column
+      {"abc\r", 1, 1},    // carriage return
+      {"abc\b\b", 2, 1},  // backspace moves left
+      {"a\b\b\b", 1, 1},  // and stops at column 1
+      {"abc\a", 4, 1},    // the bell moves nothing
+      {"ab\r\n", 1, 2},   // line break
+      {"ab\n", 3, 2},     // a bare line feed keeps the column
   };
   for (const auto& c : cases) {
     ResetScreenForTesting();
@@ -130,9 +130,7 @@ TEST_F(CrtTest, WindowMovesTheCursorAndMakesItRelative) {
   EXPECT_EQ(CrtCursorColumn(), 12);
   EXPECT_EQ(CrtCursorRow(), 6);
   // Outside the window (10 wide, 4 high): ignored.
-  const struct {
-    int x, y;
-  } outside[] = {{11, 1}, {1, 5}, {0, 1}, {1, 0}};
+  const struct { int x, y; } outside[] = {{11, 1}, {1, 5}, {0, 1}, {1, 0}};
   for (const auto& c : outside) {
     CrtGotoXY(c.x, c.y);
     EXPECT_EQ(CrtWhereX(), 3) << c.x << "," << c.y;
@@ -144,8 +142,8 @@ TEST_F(CrtTest, InvalidWindowsAreIgnored) {
   CrtWindow(5, 5, 20, 10);
   const struct {
     int x1, y1, x2, y2;
-  } invalid[] = {{0, 1, 80, 25}, {1, 0, 80, 25}, {1, 1, 81, 25}, {1, 1, 80, 26},
-                 {10, 1, 9, 25}, {1, 10, 80, 9}};
+  } invalid[] = {{0, 1, 80, 25}, {1, 0, 80, 25}, {1, 1, 81, 25},
+                 {1, 1, 80, 26}, {10, 1, 9, 25}, {1, 10, 80, 9}};
   for (const auto& w : invalid) {
     CrtWindow(w.x1, w.y1, w.x2, w.y2);
     CrtGotoXY(16, 6);
@@ -234,9 +232,9 @@ TEST_F(CrtTest, TextColourAndBackgroundSetTheirBits) {
     uint8_t colour;
     uint8_t result;
   } cases[] = {
-      {0x07, false, 15, 0x0F},   {0x17, false, 14, 0x1E},  {0x17, false, 0x8E, 0x9E},
-      {0x9E, false, 2, 0x12},    {0x07, false, 0xFF, 0x8F}, {0x07, true, 1, 0x17},
-      {0x9E, true, 4, 0xCE},     {0x4E, true, 9, 0x1E},     {0x8F, true, 0, 0x8F},
+      {0x07, false, 15, 0x0F}, {0x17, false, 14, 0x1E},   {0x17, false, 0x8E, 0x9E},
+      {0x9E, false, 2, 0x12},  {0x07, false, 0xFF, 0x8F}, {0x07, true, 1, 0x17},
+      {0x9E, true, 4, 0xCE},   {0x4E, true, 9, 0x1E},     {0x8F, true, 0, 0x8F},
   };
   for (const auto& c : cases) {
     CrtSetTextAttr(c.start);
@@ -245,8 +243,8 @@ TEST_F(CrtTest, TextColourAndBackgroundSetTheirBits) {
     } else {
       CrtTextColor(c.colour);
     }
-    EXPECT_EQ(CrtTextAttr(), c.result) << int{c.start} << (c.background ? " bg " : " fg ")
-                                       << int{c.colour};
+    EXPECT_EQ(CrtTextAttr(), c.result)
+        << int{c.start} << (c.background ? " bg " : " fg ") << int{c.colour};
   }
   CrtSetTextAttr(0x9E);
   CrtWriteChar('x');

@@ -3,8 +3,6 @@
 // back; helpers to lay out and inspect files there.
 #pragma once
 
-#include "support/unprivileged.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,6 +16,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "support/unprivileged.h"
 
 namespace platform {
 

@@ -39,7 +39,8 @@ int CreateTemporary(const std::string& target, std::string* temporary) {
 
 // The host file a replacement of name renames over (for a symbolic link,
 // the file it points to), and whether and as what it exists already.
-int ReplacementTarget(std::string_view name, std::string* target, struct stat* existing, bool* exists) {
+int ReplacementTarget(std::string_view name, std::string* target, struct stat* existing,
+                      bool* exists) {
   int result = ResolveForCreate(name, target);
   if (result != kDosOk) return result;
   *exists = stat(target->c_str(), existing) == 0;

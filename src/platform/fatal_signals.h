@@ -43,7 +43,8 @@ inline void ReleaseFatalSignals(FatalSignalCatch& state) {
     if (!state.caught[i]) continue;
     state.caught[i] = false;
     struct sigaction current = {};
-    if (sigaction(kFatalSignals[i], nullptr, &current) == 0 && current.sa_handler == state.handler) {
+    if (sigaction(kFatalSignals[i], nullptr, &current) == 0 &&
+        current.sa_handler == state.handler) {
       sigaction(kFatalSignals[i], &state.previous[i], nullptr);
     }
   }

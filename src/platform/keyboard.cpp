@@ -23,11 +23,11 @@ struct BiosKey {
 };
 
 struct Keyboard {
-  std::deque<uint8_t> pushed;       // test keys, delivered first
-  std::deque<BiosKey> typed;        // keys decoded from the terminal
-  int pendingScanCode = -1;         // the second half of an extended key
+  std::deque<uint8_t> pushed;  // test keys, delivered first
+  std::deque<BiosKey> typed;   // keys decoded from the terminal
+  int pendingScanCode = -1;    // the second half of an extended key
   bool attached = false;
-  bool inputClosed = false;         // the terminal hung up
+  bool inputClosed = false;  // the terminal hung up
 };
 
 Keyboard keyboard;
@@ -38,18 +38,34 @@ constexpr uint8_t kBackspace = 8;
 // Scan codes of the extended keys ncurses reports as key codes.
 int ScanCodeOf(wint_t key) {
   switch (key) {
-    case KEY_UP: return 72;
-    case KEY_DOWN: return 80;
-    case KEY_RIGHT: return 77;
-    case KEY_LEFT: return 75;
-    case KEY_PPAGE: case KEY_A3: return 73;
-    case KEY_NPAGE: case KEY_C3: return 81;
-    case KEY_IC: return 82;
-    case KEY_DC: return 83;
-    case KEY_HOME: case KEY_A1: return 71;
-    case KEY_END: case KEY_C1: return 79;
-    case KEY_BTAB: return 15;
-    default: break;
+    case KEY_UP:
+      return 72;
+    case KEY_DOWN:
+      return 80;
+    case KEY_RIGHT:
+      return 77;
+    case KEY_LEFT:
+      return 75;
+    case KEY_PPAGE:
+    case KEY_A3:
+      return 73;
+    case KEY_NPAGE:
+    case KEY_C3:
+      return 81;
+    case KEY_IC:
+      return 82;
+    case KEY_DC:
+      return 83;
+    case KEY_HOME:
+    case KEY_A1:
+      return 71;
+    case KEY_END:
+    case KEY_C1:
+      return 79;
+    case KEY_BTAB:
+      return 15;
+    default:
+      break;
   }
   if (key >= static_cast<wint_t>(KEY_F(1)) && key <= static_cast<wint_t>(KEY_F(10))) {
     return 59 + static_cast<int>(key - KEY_F(1));

@@ -28,9 +28,7 @@ bool Inside(int column, int row) {
   return column >= 1 && column <= kScreenColumns && row >= 1 && row <= kScreenRows;
 }
 
-int CellOffset(int column, int row) {
-  return (row - 1) * kScreenColumns * 2 + (column - 1) * 2;
-}
+int CellOffset(int column, int row) { return (row - 1) * kScreenColumns * 2 + (column - 1) * 2; }
 
 }  // namespace
 

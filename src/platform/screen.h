@@ -35,8 +35,8 @@ int CrtWhereY();
 // The cursor in absolute screen coordinates (for the console's cursor).
 int CrtCursorColumn();
 int CrtCursorRow();
-void CrtTextColor(uint8_t colour);      // 0..15, +128 blinks
-void CrtTextBackground(uint8_t colour); // 0..7
+void CrtTextColor(uint8_t colour);       // 0..15, +128 blinks
+void CrtTextBackground(uint8_t colour);  // 0..7
 uint8_t CrtTextAttr();
 void CrtSetTextAttr(uint8_t attr);
 // Writes one character at the cursor and advances; CR, LF, BS and BEL act as
@@ -44,8 +44,8 @@ void CrtSetTextAttr(uint8_t attr);
 void CrtWriteChar(uint8_t ch);
 void CrtWrite(std::string_view text);
 void CrtWriteLine(std::string_view text = {});  // text, then CR LF
-void CrtClearScreen();     // the window, in the current attribute; cursor home
-void CrtClearToEol();      // from the cursor to the window's right edge
+void CrtClearScreen();                          // the window, in the current attribute; cursor home
+void CrtClearToEol();                           // from the cursor to the window's right edge
 void CrtSetCursorVisible(bool visible);
 bool CrtCursorVisible();
 

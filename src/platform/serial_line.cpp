@@ -191,7 +191,8 @@ void MakeRaw(int fd) {
 void RestoreModes() {
   // Newest first, so a terminal reached through both descriptors ends up
   // in the mode it had before the first change.
-  for (int i = line.savedCount - 1; i >= 0; --i) SetTerminalMode(line.saved[i].fd, line.saved[i].mode);
+  for (int i = line.savedCount - 1; i >= 0; --i)
+    SetTerminalMode(line.saved[i].fd, line.saved[i].mode);
   line.savedCount = 0;
 }
 
@@ -316,8 +317,9 @@ void FlushOutput(FlushMode mode) {
     const char* data = line.output.data() + done;
     size_t length = std::min(kWriteChunk, line.output.size() - done);
     ++writeCalls;
-    ssize_t written = line.writeIsSocket ? send(line.writeFd, data, length, MSG_DONTWAIT | MSG_NOSIGNAL)
-                                         : write(line.writeFd, data, length);
+    ssize_t written = line.writeIsSocket
+                          ? send(line.writeFd, data, length, MSG_DONTWAIT | MSG_NOSIGNAL)
+                          : write(line.writeFd, data, length);
     if (written > 0) {
       done += static_cast<size_t>(written);
       lastProgress = RealMs();
@@ -347,18 +349,30 @@ void CloseAtEnd() { LineClose(); }
 
 speed_t SpeedFor(int32_t rate) {
   switch (rate) {
-    case 300: return B300;
-    case 600: return B600;
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    case 230400: return B230400;
-    default: return B0;
+    case 300:
+      return B300;
+    case 600:
+      return B600;
+    case 1200:
+      return B1200;
+    case 2400:
+      return B2400;
+    case 4800:
+      return B4800;
+    case 9600:
+      return B9600;
+    case 19200:
+      return B19200;
+    case 38400:
+      return B38400;
+    case 57600:
+      return B57600;
+    case 115200:
+      return B115200;
+    case 230400:
+      return B230400;
+    default:
+      return B0;
   }
 }
 
@@ -380,7 +394,8 @@ bool LineOpen(int comNumber) {
       break;
     }
     case LineKind::kStdio:
-      if (!DescriptorUsable(STDIN_FILENO, true, false) || !DescriptorUsable(STDOUT_FILENO, false, true)) {
+      if (!DescriptorUsable(STDIN_FILENO, true, false) ||
+          !DescriptorUsable(STDOUT_FILENO, false, true)) {
         return false;
       }
       line.readFd = STDIN_FILENO;
@@ -424,10 +439,18 @@ void LineSetParameters(int32_t rate, int dataBits, char parity, int stopBits) {
   if (speed != B0) cfsetspeed(&mode, speed);
   mode.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB);
   switch (dataBits) {
-    case 6: mode.c_cflag |= CS6; break;
-    case 7: mode.c_cflag |= CS7; break;
-    case 8: mode.c_cflag |= CS8; break;
-    default: mode.c_cflag |= CS5; break;
+    case 6:
+      mode.c_cflag |= CS6;
+      break;
+    case 7:
+      mode.c_cflag |= CS7;
+      break;
+    case 8:
+      mode.c_cflag |= CS8;
+      break;
+    default:
+      mode.c_cflag |= CS5;
+      break;
   }
   if (parity == 'E') mode.c_cflag |= PARENB;
   if (parity == 'O') mode.c_cflag |= PARENB | PARODD;
@@ -504,7 +527,8 @@ uint8_t LineGetChar() {
     ServicePendingSignals();
     if (ready > 0 && fds[0].revents != 0) {
       ReadAvailable();
-      if (!HasInput() && !line.carrierLost && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      if (!HasInput() && !line.carrierLost &&
+          (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
         MarkLost();
       }
     }

@@ -26,12 +26,12 @@ bool LineWouldUseStdio(int comNumber);
 // they then belong to the caller and the console must stay headless.
 bool AnyLineConfiguredForStdio();
 
-void LinePutChar(uint8_t ch);   // buffered
-void LineFlush();               // writes what is buffered, waiting as needed
-bool LineCharReady();           // a received character is waiting
-uint8_t LineGetChar();          // waits for a character
-uint8_t LinePeekChar();         // next character, left waiting; call after LineCharReady
-bool LineCarrier();             // false once the peer hung up or DCD dropped
+void LinePutChar(uint8_t ch);  // buffered
+void LineFlush();              // writes what is buffered, waiting as needed
+bool LineCharReady();          // a received character is waiting
+uint8_t LineGetChar();         // waits for a character
+uint8_t LinePeekChar();        // next character, left waiting; call after LineCharReady
+bool LineCarrier();            // false once the peer hung up or DCD dropped
 
 // Counts for tests and benchmarks: writes issued to the host descriptor.
 long LineWriteCallsForTesting();

@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -12,8 +13,6 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdio>
@@ -219,7 +218,10 @@ TEST_F(LineTest, OpenFailsWhenTheConnectionCannotBeUsed) {
   int closedFd = dup(0);
   close(closedFd);
   const std::string values[] = {
-      "/nonexistent/ttyS9", "fd:" + std::to_string(closedFd), "fd:", "fd:x1",
+      "/nonexistent/ttyS9",
+      "fd:" + std::to_string(closedFd),
+      "fd:",
+      "fd:x1",
       "fd:" + std::to_string(pipeEnds[0]),  // read-only: the line needs both ways
   };
   for (const std::string& value : values) {
@@ -576,9 +578,14 @@ TEST_F(LineTest, TcpLineSpeaksTelnet) {
   UseDescriptor(1, lineEnd_);
   ASSERT_TRUE(LineOpen(1));
   const std::string fromCaller(
-      "\xFF\xFD\x01" "a\xFF\xFB\x03\xFF\xFA\x18\x01\xFF\xF0" "b\r\0c\r\nd\xFF\xFF" "e", 23);
+      "\xFF\xFD\x01"
+      "a\xFF\xFB\x03\xFF\xFA\x18\x01\xFF\xF0"
+      "b\r\0c\r\nd\xFF\xFF"
+      "e",
+      23);
   WriteAll(peer_, fromCaller);
-  EXPECT_EQ(TakeKeys(8), std::string("ab\rc\rd\xFF" "e"));
+  EXPECT_EQ(TakeKeys(8), std::string("ab\rc\rd\xFF"
+                                     "e"));
 
   PutText(std::string("x\xFFy"));
   Delay(0);
@@ -650,8 +657,10 @@ TEST_F(LineTest, ADescriptorOrDeviceOnTheStandardStreamsCountsAsStdio) {
   auto check = [&](const Case& c) {
     UnsetLineVariables();
     setenv("MORV_COM1", c.value.c_str(), 1);
-    if (AnyLineConfiguredForStdio() != c.onStandardStreams) failures.push_back("configured " + c.value);
-    if (LineOpen(1) && LineUsesStdio() != c.onStandardStreams) failures.push_back("open " + c.value);
+    if (AnyLineConfiguredForStdio() != c.onStandardStreams)
+      failures.push_back("configured " + c.value);
+    if (LineOpen(1) && LineUsesStdio() != c.onStandardStreams)
+      failures.push_back("open " + c.value);
     LineClose();
   };
 

@@ -72,9 +72,7 @@ void ServicePendingSignals() {
   }
 }
 
-void SetHangupMeansCarrierLoss(bool on) {
-  hangupIsCarrierLoss = on ? 1 : 0;
-}
+void SetHangupMeansCarrierLoss(bool on) { hangupIsCarrierLoss = on ? 1 : 0; }
 
 bool HangupReceived() { return hangupNoted != 0; }
 

@@ -17,12 +17,12 @@ constexpr uint8_t kTelnetSb = 250;
 constexpr uint8_t kTelnetSe = 240;
 
 enum class TelnetState : uint8_t {
-  kData,         // ordinary bytes
-  kAfterCr,      // a CR was delivered; a NUL or LF behind it is dropped
-  kCommand,      // IAC seen
-  kOption,       // IAC WILL/WONT/DO/DONT seen; the option byte follows
-  kSub,          // inside IAC SB ... IAC SE
-  kSubCommand,   // IAC seen inside a subnegotiation
+  kData,        // ordinary bytes
+  kAfterCr,     // a CR was delivered; a NUL or LF behind it is dropped
+  kCommand,     // IAC seen
+  kOption,      // IAC WILL/WONT/DO/DONT seen; the option byte follows
+  kSub,         // inside IAC SB ... IAC SE
+  kSubCommand,  // IAC seen inside a subnegotiation
 };
 
 struct TelnetDecoder {

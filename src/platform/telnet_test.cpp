@@ -24,10 +24,12 @@ std::string DecodeInPieces(const std::string& bytes, const std::vector<size_t>& 
   std::string keys;
   size_t start = 0;
   for (size_t cut : cuts) {
-    TelnetDecode(decoder, reinterpret_cast<const uint8_t*>(bytes.data()) + start, cut - start, &keys);
+    TelnetDecode(decoder, reinterpret_cast<const uint8_t*>(bytes.data()) + start, cut - start,
+                 &keys);
     start = cut;
   }
-  TelnetDecode(decoder, reinterpret_cast<const uint8_t*>(bytes.data()) + start, bytes.size() - start, &keys);
+  TelnetDecode(decoder, reinterpret_cast<const uint8_t*>(bytes.data()) + start,
+               bytes.size() - start, &keys);
   return keys;
 }
 
@@ -40,13 +42,21 @@ struct DecodeCase {
 const std::vector<DecodeCase>& DecodeCases() {
   static const std::vector<DecodeCase> cases = {
       {"plain bytes", "Hello", "Hello"},
-      {"doubled IAC is one 0xFF", std::string("a\xFF\xFF" "b"), std::string("a\xFF" "b")},
+      {"doubled IAC is one 0xFF",
+       std::string("a\xFF\xFF"
+                   "b"),
+       std::string("a\xFF"
+                   "b")},
       {"WILL ECHO consumed", std::string("\xFF\xFB\x01x"), "x"},
       {"DO, DONT, WONT consumed", std::string("\xFF\xFD\x18\xFF\xFE\x01\xFF\xFC\x03k"), "k"},
       {"option byte 255 consumed", std::string("\xFF\xFD\xFFq"), "q"},
       {"subnegotiation consumed", std::string("\xFF\xFA\x18\x00xterm\xFF\xF0z", 12), "z"},
       {"IAC IAC inside subnegotiation", std::string("\xFF\xFA\x18\xFF\xFF\x01\xFF\xF0y"), "y"},
-      {"NOP and GA consumed", std::string("\xFF\xF1" "a\xFF\xF9" "b"), "ab"},
+      {"NOP and GA consumed",
+       std::string("\xFF\xF1"
+                   "a\xFF\xF9"
+                   "b"),
+       "ab"},
       {"CR NUL is CR", std::string("a\r\0b", 4), "a\rb"},
       {"CR LF is CR", "a\r\nb", "a\rb"},
       {"CR then other byte", "\rx", "\rx"},
@@ -94,7 +104,8 @@ TEST(TelnetDecodeTest, DataAfterCommandsIsNotLost) {
   // The decoder returns to plain data after every kind of command.
   std::string received;
   for (int command = 240; command <= 249; ++command) {
-    received += std::string("\xFF") + static_cast<char>(command) + static_cast<char>('A' + command - 240);
+    received +=
+        std::string("\xFF") + static_cast<char>(command) + static_cast<char>('A' + command - 240);
   }
   EXPECT_EQ(Decode(received), "ABCDEFGHIJ");
 }

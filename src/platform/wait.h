@@ -10,9 +10,9 @@ namespace platform {
 // A descriptor whose readability counts as input, and a check for input the
 // owner has buffered already (so the wait returns at once).
 struct WaitSource {
-  int (*fd)() = nullptr;              // -1 when there is nothing to poll now
-  bool (*hasBuffered)() = nullptr;    // may be nullptr
-  void (*onReadable)() = nullptr;     // called when poll() reports the fd; may be nullptr
+  int (*fd)() = nullptr;            // -1 when there is nothing to poll now
+  bool (*hasBuffered)() = nullptr;  // may be nullptr
+  void (*onReadable)() = nullptr;   // called when poll() reports the fd; may be nullptr
 };
 
 void AddWaitSource(WaitSource source);

@@ -34,7 +34,8 @@ constexpr size_t kWholeText = 255;
 std::string Mark() { return std::string(kMessageMark); }
 
 // Opens the first of the names that can be opened; false when none can.
-bool OpenFirst(std::initializer_list<std::string> names, platform::DosFile* file, std::string* opened = nullptr) {
+bool OpenFirst(std::initializer_list<std::string> names, platform::DosFile* file,
+               std::string* opened = nullptr) {
   for (const std::string& name : names) {
     if (platform::DosOpen(name, platform::kOpenReadOnly, file) == 0) {
       if (opened != nullptr) *opened = name;
@@ -51,8 +52,10 @@ int ReadAndClose(platform::DosFile& file, std::vector<uint8_t>* block, size_t si
 }
 
 // Reads record number `record` of a file of fixed-size records.
-int ReadRecordAndClose(platform::DosFile& file, uint16_t record, size_t recordSize, std::vector<uint8_t>* block) {
-  int result = platform::DosSeek(file, static_cast<int64_t>(record) * static_cast<int64_t>(recordSize));
+int ReadRecordAndClose(platform::DosFile& file, uint16_t record, size_t recordSize,
+                       std::vector<uint8_t>* block) {
+  int result =
+      platform::DosSeek(file, static_cast<int64_t>(record) * static_cast<int64_t>(recordSize));
   if (result != 0) {
     platform::DosClose(file);
     return result;
@@ -67,7 +70,8 @@ void ReadRemoteAccess(SessionInfo& info, size_t configSize) {
   }
   std::vector<uint8_t> config;
   int result = ReadAndClose(file, &config, configSize);
-  if (result != 0) StartupFailure({Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von CONFIG.RA !"});
+  if (result != 0)
+    StartupFailure({Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von CONFIG.RA !"});
   info.logFile = GetPascalString(config.data(), kConfigRaLogFile, kWholeText);
   info.sysopName = GetPascalString(config.data(), kConfigRaSysop, 35);
   if (info.bbsKind != kBbsRemoteAccess111) return;
@@ -80,7 +84,9 @@ void ReadRemoteAccess(SessionInfo& info, size_t configSize) {
   }
   std::vector<uint8_t> record;
   result = ReadRecordAndClose(file, info.userRecord, kUsersXiRecordSize, &record);
-  if (result != 0) StartupFailure({Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von " + usersXi + " !"});
+  if (result != 0)
+    StartupFailure(
+        {Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von " + usersXi + " !"});
 }
 
 void ReadProBoard(SessionInfo& info) {
@@ -91,7 +97,8 @@ void ReadProBoard(SessionInfo& info) {
   std::vector<uint8_t> block;
   int result = ReadAndClose(file, &block, kConfigProSize);
   if (result != 0) {
-    StartupFailure({Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von " + info.linePath + "CONFIG.PRO !"});
+    StartupFailure({Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von " + info.linePath +
+                    "CONFIG.PRO !"});
   }
   info.logFile = info.systemPath + "PROBOARD.LOG";
   info.sysopName = platform::GetZeroTerminated(block.data(), 81, 36);
@@ -99,14 +106,16 @@ void ReadProBoard(SessionInfo& info) {
   std::string directory;
   if (platform::DosOpen(info.linePath + "MODEM.PRO", platform::kOpenReadOnly, &file) == 0) {
     directory = info.linePath;
-  } else if (platform::DosOpen(info.systemPath + "MODEM.PRO", platform::kOpenReadOnly, &file) == 0) {
+  } else if (platform::DosOpen(info.systemPath + "MODEM.PRO", platform::kOpenReadOnly, &file) ==
+             0) {
     directory = info.systemPath;
   } else {
     StartupFailure({Mark() + "Fehler: Konnte MODEM.PRO nirgends finden!"});
   }
   result = ReadAndClose(file, &block, kModemProSize);
   if (result != 0) {
-    StartupFailure({Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von " + directory + "MODEM.PRO !"});
+    StartupFailure({Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von " + directory +
+                    "MODEM.PRO !"});
   }
   info.comPort = platform::GetU8(block.data(), 2);
 }
@@ -115,17 +124,22 @@ void ReadSbbs(SessionInfo& info) {
   platform::DosFile file;
   int result = platform::DosOpen(info.systemPath + "SUSERS.BBS", platform::kOpenReadOnly, &file);
   if (result != 0) {
-    StartupFailure({Mark() + "Fehler (" + TwoDigits(result) + ") beim \x99" "ffnen von " + info.systemPath + "SUSERS.BBS"});
+    StartupFailure({Mark() + "Fehler (" + TwoDigits(result) +
+                    ") beim \x99"
+                    "ffnen von " +
+                    info.systemPath + "SUSERS.BBS"});
   }
   std::vector<uint8_t> block;
   result = ReadRecordAndClose(file, info.userRecord, kSUsersRecordSize, &block);
-  if (result != 0) StartupFailure({Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von SUSERS.BBS !"});
+  if (result != 0)
+    StartupFailure({Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von SUSERS.BBS !"});
 
   if (!OpenFirst({info.linePath + "CONFIG.BBS", info.systemPath + "CONFIG.BBS"}, &file)) {
     StartupFailure({Mark() + "Fehler: CONFIG.BBS nicht gefunden!"});
   }
   result = ReadAndClose(file, &block, kConfigBbsSize);
-  if (result != 0) StartupFailure({Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von CONFIG.BBS !"});
+  if (result != 0)
+    StartupFailure({Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von CONFIG.BBS !"});
   info.sysopName = GetPascalString(block.data(), 766, kWholeText);
   info.logFile = info.linePath + "SBBS.LOG";
 }
@@ -137,18 +151,20 @@ void ReadEzyCom(SessionInfo& info) {
   }
   std::vector<uint8_t> block;
   int result = ReadAndClose(file, &block, kConstantEzySize);
-  if (result != 0) StartupFailure({Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von CONSTANT.EZY !"});
+  if (result != 0)
+    StartupFailure({Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von CONSTANT.EZY !"});
   info.sysopName = GetPascalString(block.data(), 50, kWholeText);
 
   std::string line = std::to_string(info.nodeNumber);
-  if (!OpenFirst({info.linePath + "CONFIG." + line, info.systemPath + "CONFIG." + line, info.linePath + "CONFIG.EZY",
-                  info.systemPath + "CONFIG.EZY"},
+  if (!OpenFirst({info.linePath + "CONFIG." + line, info.systemPath + "CONFIG." + line,
+                  info.linePath + "CONFIG.EZY", info.systemPath + "CONFIG.EZY"},
                  &file)) {
     StartupFailure({Mark() + "Fehler: CONFIG.EZY nicht gefunden!"});
   }
   result = ReadAndClose(file, &block, kConfigEzySize);
   if (result != 0) {
-    StartupFailure({Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von CONFIG." + line + " !"});
+    StartupFailure(
+        {Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von CONFIG." + line + " !"});
   }
   std::string logDirectory = GetPascalString(block.data(), 86, kWholeText);
   AddBackslash(logDirectory);
@@ -161,14 +177,21 @@ void ReadEzyCom(SessionInfo& info) {
 void ReadBbsConfiguration() {
   SessionInfo& info = Info();
   switch (info.bbsKind) {
-    case kBbsProBoard: ReadProBoard(info); break;
+    case kBbsProBoard:
+      ReadProBoard(info);
+      break;
     case kBbsRemoteAccess2:
     case kBbsRemoteAccess111:  // CONFIG.RA is read at the size that identified the version
       ReadRemoteAccess(info, static_cast<size_t>(BbsKind(info.bbsKind).identifyingSize));
       break;
-    case kBbsSbbs: ReadSbbs(info); break;
-    case kBbsEzyCom: ReadEzyCom(info); break;
-    default: break;
+    case kBbsSbbs:
+      ReadSbbs(info);
+      break;
+    case kBbsEzyCom:
+      ReadEzyCom(info);
+      break;
+    default:
+      break;
   }
 }
 

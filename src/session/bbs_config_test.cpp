@@ -61,19 +61,25 @@ const FailureCase kFailures[] = {
        t.BuildRa111(ShortDropFile(0));
        t.Remove(t.Users() + "USERSXI.BBS");
      },
-     [](BbsConfigTest& t) { return Lines("Fehler: " + t.Users() + "USERSXI.BBS nicht gefunden!"); }},
+     [](BbsConfigTest& t) {
+       return Lines("Fehler: " + t.Users() + "USERSXI.BBS nicht gefunden!");
+     }},
     {"UsersXiRecordBeyondTheEnd",
      [](BbsConfigTest& t) {
        t.BuildRa111(ShortDropFile(4));
        ts::WriteUsersXiBbs(t.Users(), 4);
      },
-     [](BbsConfigTest& t) { return Lines("Fehler (100) beim Lesen von " + t.Users() + "USERSXI.BBS !"); }},
+     [](BbsConfigTest& t) {
+       return Lines("Fehler (100) beim Lesen von " + t.Users() + "USERSXI.BBS !");
+     }},
     {"UsersXiRecordHundredOneByteShort",  // record 100 lies at 25300..25552
      [](BbsConfigTest& t) {
        t.BuildRa111(ShortDropFile(100));
        ts::WriteFile(t.Users(), "USERSXI.BBS", ts::FilledBlock(100 * ts::kUsersXiRecordSize + 252));
      },
-     [](BbsConfigTest& t) { return Lines("Fehler (100) beim Lesen von " + t.Users() + "USERSXI.BBS !"); }},
+     [](BbsConfigTest& t) {
+       return Lines("Fehler (100) beim Lesen von " + t.Users() + "USERSXI.BBS !");
+     }},
     {"UsersXiEmptyDirectoryMeansTheRoot",
      [](BbsConfigTest& t) {
        t.BuildRa111(ShortDropFile(0));
@@ -88,7 +94,9 @@ const FailureCase kFailures[] = {
        t.BuildProBoard();
        ts::WriteFile(t.line, "CONFIG.PRO", ts::FilledBlock(1999));
      },
-     [](BbsConfigTest&) { return Lines("Fehler (100) beim Lesen von " + StartupTest::LinePath() + "CONFIG.PRO !"); }},
+     [](BbsConfigTest&) {
+       return Lines("Fehler (100) beim Lesen von " + StartupTest::LinePath() + "CONFIG.PRO !");
+     }},
     {"ModemProNowhere",
      [](BbsConfigTest& t) {
        t.BuildProBoard();
@@ -101,14 +109,18 @@ const FailureCase kFailures[] = {
        t.Truncate(t.LineFile("MODEM.PRO"), 985);
        ts::WriteModemPro(t.sys, {});
      },
-     [](BbsConfigTest&) { return Lines("Fehler (100) beim Lesen von " + StartupTest::LinePath() + "MODEM.PRO !"); }},
+     [](BbsConfigTest&) {
+       return Lines("Fehler (100) beim Lesen von " + StartupTest::LinePath() + "MODEM.PRO !");
+     }},
     {"ModemProShortInSystemPath",
      [](BbsConfigTest& t) {
        t.BuildProBoard();
        t.Remove(t.LineFile("MODEM.PRO"));
        ts::WriteFile(t.sys, "MODEM.PRO", ts::FilledBlock(10));
      },
-     [](BbsConfigTest& t) { return Lines("Fehler (100) beim Lesen von " + t.SysPath() + "MODEM.PRO !"); }},
+     [](BbsConfigTest& t) {
+       return Lines("Fehler (100) beim Lesen von " + t.SysPath() + "MODEM.PRO !");
+     }},
     {"SUsersRecordBeyondTheEnd",
      [](BbsConfigTest& t) {
        t.BuildSbbs(ShortDropFile(100));
@@ -173,14 +185,19 @@ TEST_P(BbsConfigTest, FailureShowsItsMessageAndTouchesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, BbsConfigTest, ::testing::ValuesIn(kFailures),
-                         [](const ::testing::TestParamInfo<FailureCase>& param) { return param.param.label; });
+                         [](const ::testing::TestParamInfo<FailureCase>& param) {
+                           return param.param.label;
+                         });
 
 using ConfigFilesTest = StartupTest;
 
 TEST_F(ConfigFilesTest, SUsersMissingMessageHasNoClosingMark) {
   BuildSbbs(ShortDropFile(0));
   std::remove(SysFile("SUSERS.BBS").c_str());
-  ExpectStartupFailure({Mark() + "Fehler (02) beim \x99" "ffnen von " + SysPath() + "SUSERS.BBS"});
+  ExpectStartupFailure({Mark() +
+                        "Fehler (02) beim \x99"
+                        "ffnen von " +
+                        SysPath() + "SUSERS.BBS"});
 }
 
 TEST_F(ConfigFilesTest, SbbsRecordHundredIsReadAtByte68400) {

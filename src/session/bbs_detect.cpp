@@ -21,7 +21,8 @@ void FindBbsByEnvironment(uint8_t* kind, std::string* systemPath) {
     if (directory.empty()) continue;
     AddBackslash(directory);
     platform::DosFile file;
-    if (platform::DosOpen(directory + entry.identifyingFile, platform::kOpenReadOnly, &file) != 0) continue;
+    if (platform::DosOpen(directory + entry.identifyingFile, platform::kOpenReadOnly, &file) != 0)
+      continue;
     int64_t size = -1;
     bool sizeKnown = platform::DosFileSize(file, &size) == 0;
     platform::DosClose(file);

@@ -36,8 +36,9 @@ const DetectionCase kCases[] = {
      session::kBbsRemoteAccess2, "ra/"},
     {"RA111", [](BbsDetectTest& t) { t.Env("RA", t.WithFile("ra", "CONFIG.RA", 3186)); },
      session::kBbsRemoteAccess111, "ra/"},
-    {"RAOtherSizeMatchesNothing", [](BbsDetectTest& t) { t.Env("RA", t.WithFile("ra", "CONFIG.RA", 6330)); },
-     session::kBbsNone, ""},
+    {"RAOtherSizeMatchesNothing",
+     [](BbsDetectTest& t) { t.Env("RA", t.WithFile("ra", "CONFIG.RA", 6330)); }, session::kBbsNone,
+     ""},
     {"RASizeMismatchGoesOnToSbbs",
      [](BbsDetectTest& t) {
        t.Env("RA", t.WithFile("ra", "CONFIG.RA", 6332));
@@ -62,13 +63,15 @@ const DetectionCase kCases[] = {
        t.Env("RA", t.WithFile("ra", "CONFIG.RA", 6331));
      },
      session::kBbsRemoteAccess2, "ra/"},
-    {"TrailingSeparatorStaysSingle", [](BbsDetectTest& t) { t.Env("SBBS", t.WithFile("sbbs", "CONFIG.BBS", 9711) + "/"); },
+    {"TrailingSeparatorStaysSingle",
+     [](BbsDetectTest& t) { t.Env("SBBS", t.WithFile("sbbs", "CONFIG.BBS", 9711) + "/"); },
      session::kBbsSbbs, "sbbs/"},
     {"EzyCom", [](BbsDetectTest& t) { t.Env("EZY", t.WithFile("ezy", "MESSAGES.EZY", 181248)); },
      session::kBbsEzyCom, "ezy/"},
     {"DirectoryWithoutTheFile", [](BbsDetectTest& t) { t.Env("RA", t.temp.MakeSubdir("empty")); },
      session::kBbsNone, ""},
-    {"FileInOtherLetterCase", [](BbsDetectTest& t) { t.Env("RA", t.WithFile("ra", "config.ra", 6331)); },
+    {"FileInOtherLetterCase",
+     [](BbsDetectTest& t) { t.Env("RA", t.WithFile("ra", "config.ra", 6331)); },
      session::kBbsRemoteAccess2, "ra/"},
     {"NoVariableSet", [](BbsDetectTest&) {}, session::kBbsNone, ""},
 };
@@ -84,7 +87,9 @@ TEST_P(BbsDetectTest, FindsTheKindAndItsSystemPath) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Detection, BbsDetectTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<DetectionCase>& param) { return param.param.label; });
+                         [](const ::testing::TestParamInfo<DetectionCase>& param) {
+                           return param.param.label;
+                         });
 
 }  // namespace
 }  // namespace session_test

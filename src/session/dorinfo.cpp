@@ -77,7 +77,8 @@ void SearchSbbsDorInfo(SessionInfo& info) {
     if (info.comPort == 0) info.localSession = true;
     return;
   }
-  StartupFailure({std::string(kMessageMark) + "Fehler: Keine " + info.systemPath + "DORINFO?.DEF gefunden !"});
+  StartupFailure(
+      {std::string(kMessageMark) + "Fehler: Keine " + info.systemPath + "DORINFO?.DEF gefunden !"});
 }
 
 // Ends the program with the error after taking away the temporary file.
@@ -97,9 +98,14 @@ void ReadDorInfo() {
   switch (info.bbsKind) {
     case kBbsProBoard:
     case kBbsRemoteAccess2:
-    case kBbsRemoteAccess111: ReadDorInfo1(info); break;
-    case kBbsSbbs: SearchSbbsDorInfo(info); break;
-    default: break;
+    case kBbsRemoteAccess111:
+      ReadDorInfo1(info);
+      break;
+    case kBbsSbbs:
+      SearchSbbsDorInfo(info);
+      break;
+    default:
+      break;
   }
 }
 
@@ -109,9 +115,14 @@ void RewriteDorInfo() {
   switch (info.bbsKind) {
     case kBbsProBoard:
     case kBbsRemoteAccess2:
-    case kBbsRemoteAccess111: base = info.linePath + "DORINFO1"; break;
-    case kBbsSbbs: base = info.systemPath + "DORINFO" + static_cast<char>(48 + info.nodeNumber); break;
-    default: return;
+    case kBbsRemoteAccess111:
+      base = info.linePath + "DORINFO1";
+      break;
+    case kBbsSbbs:
+      base = info.systemPath + "DORINFO" + static_cast<char>(48 + info.nodeNumber);
+      break;
+    default:
+      return;
   }
   std::string definition = base + ".DEF";
   std::string temporary = base + ".TMP";

@@ -1,5 +1,7 @@
 // The DORINFO drop files: the COM port of line 4, the SBBS search for the
 // caller's file, and the rewrite with the remaining minutes on exit.
+#include "session/dorinfo.h"
+
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "session/bbs_decimal.h"
-#include "session/dorinfo.h"
 #include "session/session_startup_fixture.h"
 
 namespace session_test {
@@ -20,10 +21,11 @@ TEST(DorInfoComPortTest, Table) {
     const char* line;
     uint8_t port;
   } cases[] = {
-      {"COM2", 2}, {"COM1", 1}, {"COM 3", 3}, {"COM   4", 4}, {"COM2 ", 0}, {"COM", 0}, {"", 0},
-      {"COM0", 0}, {"COMX", 0}, {"COM2X", 0}, {"XYZ7", 7}, {"COM+2", 2}, {"COM12", 12},
+      {"COM2", 2}, {"COM1", 1}, {"COM 3", 3}, {"COM   4", 4}, {"COM2 ", 0}, {"COM", 0},    {"", 0},
+      {"COM0", 0}, {"COMX", 0}, {"COM2X", 0}, {"XYZ7", 7},    {"COM+2", 2}, {"COM12", 12},
   };
-  for (const Case& c : cases) EXPECT_EQ(session::DorInfoComPort(c.line), c.port) << '"' << c.line << '"';
+  for (const Case& c : cases)
+    EXPECT_EQ(session::DorInfoComPort(c.line), c.port) << '"' << c.line << '"';
 }
 
 TEST(DecimalByteTest, Table) {
@@ -31,11 +33,11 @@ TEST(DecimalByteTest, Table) {
     const char* text;
     uint8_t value;
   } cases[] = {
-      {"0", 0},   {"7", 7},     {"  42", 42}, {"255", 255}, {"256", 0},         {"300", 44},
-      {"-1", 255}, {"", 0},     {" ", 0},     {"-", 0},     {"12a", 0},         {"1 2", 0},
-      {"\t5", 0}, {"99999999999", 0},
+      {"0", 0}, {"7", 7}, {"  42", 42}, {"255", 255}, {"256", 0}, {"300", 44}, {"-1", 255},
+      {"", 0},  {" ", 0}, {"-", 0},     {"12a", 0},   {"1 2", 0}, {"\t5", 0},  {"99999999999", 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(session::DecimalByte(c.text), c.value) << '"' << c.text << '"';
+  for (const Case& c : cases)
+    EXPECT_EQ(session::DecimalByte(c.text), c.value) << '"' << c.text << '"';
 }
 
 using DorInfoTest = StartupTest;

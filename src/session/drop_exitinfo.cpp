@@ -24,7 +24,9 @@ using platform::GetU16;
 using platform::GetU8;
 
 constexpr size_t kNameLength = 35;
-const char kCallViaMenuType7[] = "    Bitte das Door NUR direkt \x81" "ber Menu-Typ 7 aufrufen!";
+const char kCallViaMenuType7[] =
+    "    Bitte das Door NUR direkt \x81"
+    "ber Menu-Typ 7 aufrufen!";
 
 uint8_t dropFileNode = 0;  // EzyCom: the line number EXITINFO.<n> was read under
 
@@ -36,28 +38,39 @@ std::string CurrentDirectoryWithSeparator() {
 
 std::vector<uint8_t>& BlockOfKind(SessionInfo& info) {
   switch (info.bbsKind) {
-    case kBbsRemoteAccess111: return info.exitInfoRa111;
-    case kBbsSbbs: return info.exitInfoSbbs;
-    case kBbsEzyCom: return info.exitInfoEzy;
-    default: return info.exitInfo;
+    case kBbsRemoteAccess111:
+      return info.exitInfoRa111;
+    case kBbsSbbs:
+      return info.exitInfoSbbs;
+    case kBbsEzyCom:
+      return info.exitInfoEzy;
+    default:
+      return info.exitInfo;
   }
 }
 
 size_t SizeOfKind(uint8_t kind) {
   switch (kind) {
-    case kBbsRemoteAccess111: return kExitInfoRa111Size;
-    case kBbsSbbs: return kExitInfoSbbsSize;
-    case kBbsEzyCom: return kExitInfoEzySize;
-    default: return kExitInfoSize;
+    case kBbsRemoteAccess111:
+      return kExitInfoRa111Size;
+    case kBbsSbbs:
+      return kExitInfoSbbsSize;
+    case kBbsEzyCom:
+      return kExitInfoEzySize;
+    default:
+      return kExitInfoSize;
   }
 }
 
 size_t MinutesOffsetOfKind(uint8_t kind) {
   switch (kind) {
     case kBbsRemoteAccess111:
-    case kBbsSbbs: return kExitInfoShortMinutesOffset;
-    case kBbsEzyCom: return kExitInfoEzyMinutesOffset;
-    default: return kExitInfoMinutesOffset;
+    case kBbsSbbs:
+      return kExitInfoShortMinutesOffset;
+    case kBbsEzyCom:
+      return kExitInfoEzyMinutesOffset;
+    default:
+      return kExitInfoMinutesOffset;
   }
 }
 
@@ -66,10 +79,12 @@ void ReadExitInfoBbs(SessionInfo& info) {
   platform::DosFile file;
   if (platform::DosOpen("EXITINFO.BBS", platform::kOpenReadOnly, &file) == 0) {
     info.linePath = CurrentDirectoryWithSeparator();
-  } else if (platform::DosOpen(info.systemPath + "EXITINFO.BBS", platform::kOpenReadOnly, &file) != 0) {
+  } else if (platform::DosOpen(info.systemPath + "EXITINFO.BBS", platform::kOpenReadOnly, &file) !=
+             0) {
     // The line path is not known yet; the message names the directory that
     // was searched first, the current one.
-    std::string notFound = std::string(kMessageMark) + "Fehler: Die EXITINFO.BBS wurde nicht im Line-Pfad " +
+    std::string notFound = std::string(kMessageMark) +
+                           "Fehler: Die EXITINFO.BBS wurde nicht im Line-Pfad " +
                            CurrentDirectoryWithSeparator() + " gefunden!";
     StartupFailure({notFound, "", kCallViaMenuType7});
   }
@@ -77,7 +92,8 @@ void ReadExitInfoBbs(SessionInfo& info) {
   block.assign(SizeOfKind(info.bbsKind), 0);
   int result = platform::DosReadAndClose(file, block.data(), block.size());
   if (result != 0) {
-    StartupFailure({std::string(kMessageMark) + "Fehler (" + TwoDigits(result) + ") beim Lesen von EXITINFO.BBS !"});
+    StartupFailure({std::string(kMessageMark) + "Fehler (" + TwoDigits(result) +
+                    ") beim Lesen von EXITINFO.BBS !"});
   }
   const uint8_t* bytes = block.data();
   info.baudRate = GetU16(bytes, 0);
@@ -105,14 +121,15 @@ void ReadExitInfoEzy(SessionInfo& info) {
   std::string name = info.systemPath + "EXITINFO." + std::to_string(node);
   platform::DosFile file;
   if (platform::DosOpen(name, platform::kOpenReadOnly, &file) != 0) {
-    StartupFailure({std::string(kMessageMark) + "Fehler: Die Datei " + name + " nicht gefunden!", "",
-                    kCallViaMenuType7});
+    StartupFailure({std::string(kMessageMark) + "Fehler: Die Datei " + name + " nicht gefunden!",
+                    "", kCallViaMenuType7});
   }
   info.linePath = CurrentDirectoryWithSeparator();
   info.exitInfoEzy.assign(kExitInfoEzySize, 0);
   int result = platform::DosReadAndClose(file, info.exitInfoEzy.data(), info.exitInfoEzy.size());
   if (result != 0) {
-    StartupFailure({std::string(kMessageMark) + "Fehler (" + TwoDigits(result) + ") beim Lesen von " + name + " !"});
+    StartupFailure({std::string(kMessageMark) + "Fehler (" + TwoDigits(result) +
+                    ") beim Lesen von " + name + " !"});
   }
   const uint8_t* bytes = info.exitInfoEzy.data();
   info.baudRate = GetU16(bytes, 0);

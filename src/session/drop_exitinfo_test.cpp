@@ -1,5 +1,7 @@
 // The EXITINFO drop files: where they are looked for, the fields taken, the
 // EzyCom /N= parameter, and the messages of their failures.
+#include "session/drop_exitinfo.h"
+
 #include <cstdio>
 #include <functional>
 #include <ostream>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "platform/byte_fields.h"
-#include "session/drop_exitinfo.h"
 #include "session/session_startup_fixture.h"
 
 namespace session_test {
@@ -15,7 +16,9 @@ namespace {
 
 using session::Info;
 
-const std::string kMenuType7 = "    Bitte das Door NUR direkt \x81" "ber Menu-Typ 7 aufrufen!";
+const std::string kMenuType7 =
+    "    Bitte das Door NUR direkt \x81"
+    "ber Menu-Typ 7 aufrufen!";
 
 class DropFileTest;
 
@@ -37,8 +40,9 @@ class DropFileTest : public StartupTest, public ::testing::WithParamInterface<Fa
 };
 
 std::vector<std::string> NotFoundInLinePath(DropFileTest&) {
-  return {Mark() + "Fehler: Die EXITINFO.BBS wurde nicht im Line-Pfad " + StartupTest::LinePath() + " gefunden!", "",
-          kMenuType7};
+  return {Mark() + "Fehler: Die EXITINFO.BBS wurde nicht im Line-Pfad " + StartupTest::LinePath() +
+              " gefunden!",
+          "", kMenuType7};
 }
 
 const FailureCase kFailures[] = {
@@ -109,7 +113,8 @@ const FailureCase kFailures[] = {
        ts::WriteExitInfoEzy(t.line, 3, {});  // not looked for in the current directory
      },
      [](DropFileTest& t) -> std::vector<std::string> {
-       return {Mark() + "Fehler: Die Datei " + t.SysPath() + "EXITINFO.3 nicht gefunden!", "", kMenuType7};
+       return {Mark() + "Fehler: Die Datei " + t.SysPath() + "EXITINFO.3 nicht gefunden!", "",
+               kMenuType7};
      }},
     {"EzyComNodeNotANumberLooksForLineZero",
      [](DropFileTest& t) {
@@ -117,7 +122,8 @@ const FailureCase kFailures[] = {
        t.SetParameters({"/N=X"});
      },
      [](DropFileTest& t) -> std::vector<std::string> {
-       return {Mark() + "Fehler: Die Datei " + t.SysPath() + "EXITINFO.0 nicht gefunden!", "", kMenuType7};
+       return {Mark() + "Fehler: Die Datei " + t.SysPath() + "EXITINFO.0 nicht gefunden!", "",
+               kMenuType7};
      }},
     {"EzyComDropFileShort",
      [](DropFileTest& t) {
@@ -135,7 +141,9 @@ TEST_P(DropFileTest, FailureShowsItsMessageAndTouchesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, DropFileTest, ::testing::ValuesIn(kFailures),
-                         [](const ::testing::TestParamInfo<FailureCase>& param) { return param.param.label; });
+                         [](const ::testing::TestParamInfo<FailureCase>& param) {
+                           return param.param.label;
+                         });
 
 using ExitInfoTest = StartupTest;
 
@@ -206,18 +214,12 @@ struct NodeCase {
 
 TEST(NodeParameterTest, Table) {
   const NodeCase cases[] = {
-      {{"/N=3"}, true, 3},
-      {{"-n=12"}, true, 12},
-      {{"xN=4"}, true, 4},
-      {{"/N= 7"}, true, 7},
-      {{"/N=7 "}, true, 0},
-      {{"/N=X"}, true, 0},
-      {{"/N="}, true, 0},
-      {{"/N=2", "/WHO", "/N=5"}, true, 5},
-      {{"N=3"}, false, 0},
-      {{"/NODE=3"}, false, 0},
-      {{""}, false, 0},
-      {{}, false, 0},
+      {{"/N=3"}, true, 3},  {{"-n=12"}, true, 12},
+      {{"xN=4"}, true, 4},  {{"/N= 7"}, true, 7},
+      {{"/N=7 "}, true, 0}, {{"/N=X"}, true, 0},
+      {{"/N="}, true, 0},   {{"/N=2", "/WHO", "/N=5"}, true, 5},
+      {{"N=3"}, false, 0},  {{"/NODE=3"}, false, 0},
+      {{""}, false, 0},     {{}, false, 0},
   };
   for (const NodeCase& c : cases) {
     platform::SetParametersForTesting(c.parameters);

@@ -13,13 +13,20 @@ uint8_t fossilPort = kNoPort;
 
 uint8_t RateBits(int32_t rate) {
   switch (rate) {
-    case 300: return 0b010;
-    case 1200: return 0b100;
-    case 2400: return 0b101;
-    case 4800: return 0b110;
-    case 9600: return 0b111;
-    case 19200: return 0b000;
-    default: return 0b001;  // 38400, the rate the session sets; others are given as 38400
+    case 300:
+      return 0b010;
+    case 1200:
+      return 0b100;
+    case 2400:
+      return 0b101;
+    case 4800:
+      return 0b110;
+    case 9600:
+      return 0b111;
+    case 19200:
+      return 0b000;
+    default:
+      return 0b001;  // 38400, the rate the session sets; others are given as 38400
   }
 }
 
@@ -31,18 +38,22 @@ uint8_t ParityBits(char parity) {
 
 uint8_t DataBits(uint8_t dataBits) {
   switch (dataBits) {
-    case 6: return 0b01;
-    case 7: return 0b10;
-    case 8: return 0b11;
-    default: return 0b00;
+    case 6:
+      return 0b01;
+    case 7:
+      return 0b10;
+    case 8:
+      return 0b11;
+    default:
+      return 0b00;
   }
 }
 
 }  // namespace
 
 uint8_t LineParameterByte(int32_t rate, uint8_t dataBits, char parity, uint8_t stopBits) {
-  return static_cast<uint8_t>(RateBits(rate) << 5 | ParityBits(parity) << 3 | (stopBits == 2 ? 1 : 0) << 2 |
-                              DataBits(dataBits));
+  return static_cast<uint8_t>(RateBits(rate) << 5 | ParityBits(parity) << 3 |
+                              (stopBits == 2 ? 1 : 0) << 2 | DataBits(dataBits));
 }
 
 uint8_t FossilPort() { return fossilPort; }
@@ -53,7 +64,8 @@ bool FossilOpen(uint8_t comNumber) {
   return answered;
 }
 
-void FossilSetLine(uint8_t comNumber, int32_t rate, uint8_t dataBits, char parity, uint8_t stopBits) {
+void FossilSetLine(uint8_t comNumber, int32_t rate, uint8_t dataBits, char parity,
+                   uint8_t stopBits) {
   // The line gets the framing the parameter byte encodes.
   uint8_t parameters = LineParameterByte(rate, dataBits, parity, stopBits);
   static const char kParity[4] = {'N', 'O', 'N', 'E'};

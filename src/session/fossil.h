@@ -9,7 +9,8 @@ namespace session {
 
 uint8_t FossilPort();
 bool FossilOpen(uint8_t comNumber);
-void FossilSetLine(uint8_t comNumber, int32_t rate, uint8_t dataBits, char parity, uint8_t stopBits);
+void FossilSetLine(uint8_t comNumber, int32_t rate, uint8_t dataBits, char parity,
+                   uint8_t stopBits);
 void FossilClose(uint8_t comNumber);
 void FossilPutChar(uint8_t ch);
 uint8_t FossilGetChar();

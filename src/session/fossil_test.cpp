@@ -2,11 +2,10 @@
 // number, the line-parameter byte, and characters both ways.
 #include "session/fossil.h"
 
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
@@ -27,10 +26,10 @@ TEST(LineParameterByteTest, FramingTable) {
     uint8_t stopBits;
     uint8_t expected;
   } cases[] = {
-      {38400, 8, 'N', 1, 0x23}, {2400, 7, 'E', 1, 0xBA}, {9600, 8, 'O', 2, 0xEF}, {300, 8, 'N', 1, 0x43},
-      {1200, 8, 'e', 1, 0x83},  // lower-case parity counts as none
-      {4800, 6, 'o', 1, 0xC1}, {9600, 8, 'n', 1, 0xE3}, {19200, 5, 'N', 2, 0x04}, {19200, 9, 'X', 3, 0x00},
-      {2400, 7, 'O', 1, 0xAA}, {1200, 6, 'E', 2, 0x9D},
+      {38400, 8, 'N', 1, 0x23}, {2400, 7, 'E', 1, 0xBA}, {9600, 8, 'O', 2, 0xEF},
+      {300, 8, 'N', 1, 0x43},   {1200, 8, 'e', 1, 0x83},  // lower-case parity counts as none
+      {4800, 6, 'o', 1, 0xC1},  {9600, 8, 'n', 1, 0xE3}, {19200, 5, 'N', 2, 0x04},
+      {19200, 9, 'X', 3, 0x00}, {2400, 7, 'O', 1, 0xAA}, {1200, 6, 'E', 2, 0x9D},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(LineParameterByte(c.rate, c.dataBits, c.parity, c.stopBits), c.expected)

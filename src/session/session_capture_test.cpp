@@ -35,8 +35,9 @@ TEST_F(CaptureTest, ReceivesEverythingSentInALocalSessionAndNothingLocal) {
   session::SessionWriteLineLocal("only on the sysop's screen");
   clock_.Set(10, 2, 0);
   session::SessionUpdateStatus(true);
-  EXPECT_EQ(Captured(), "before start-up\r\n" + Esc("[2J") + "A" + Esc("[1;31m") + "\xDB" + Esc("[1;33m") +
-                            Esc("[41m") + Esc("[3;2H") + Esc("[K") + std::string("\0\xFF", 2));
+  EXPECT_EQ(Captured(), "before start-up\r\n" + Esc("[2J") + "A" + Esc("[1;31m") + "\xDB" +
+                            Esc("[1;33m") + Esc("[41m") + Esc("[3;2H") + Esc("[K") +
+                            std::string("\0\xFF", 2));
 }
 
 TEST_F(CaptureTest, OutsideTestModeNothingIsCaptured) {
@@ -55,7 +56,8 @@ TEST_F(CaptureTest, BytesAfterClosingAreDropped) {
 
 TEST_F(CaptureTest, FailedCreateEndsWithTheDosError) {
   session::CloseCaptureFile();
-  EXPECT_EQ(EndCodeOf([&] { session::OpenCaptureFile(dir_.File("no such directory/DOOR.ANS")); }), 3);
+  EXPECT_EQ(EndCodeOf([&] { session::OpenCaptureFile(dir_.File("no such directory/DOOR.ANS")); }),
+            3);
   EXPECT_TRUE(platform::EndingWithRunError());
 }
 

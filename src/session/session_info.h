@@ -35,17 +35,17 @@ constexpr size_t kExitInfoEzySize = 1028;    // EzyCom 1.02
 
 struct SessionInfo {
   uint8_t bbsKind = 0;
-  std::string systemPath;   // 255
-  std::string linePath;     // 255; empty = current directory
+  std::string systemPath;  // 255
+  std::string linePath;    // 255; empty = current directory
   uint8_t comPort = 0;
   int32_t baudRate = 0;
-  std::string userName;     // 35
-  std::string userAlias;    // 35
+  std::string userName;   // 35
+  std::string userAlias;  // 35
   uint16_t userRecord = 0;
   uint16_t timeLeftMinutes = 0;
   int32_t startSeconds = 0;
-  std::string logFile;      // 255
-  std::string sysopName;    // 255
+  std::string logFile;    // 255
+  std::string sysopName;  // 255
   uint8_t nodeNumber = 0;
   bool localSession = false;
   bool sessionActive = false;

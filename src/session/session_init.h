@@ -2,9 +2,8 @@
 // capture file DOOR.ANS, and the caller's activity in USERON.BBS.
 #pragma once
 
-#include <string_view>
-
 #include <string>
+#include <string_view>
 
 namespace session {
 

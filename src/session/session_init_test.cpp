@@ -28,9 +28,9 @@ TEST_F(SessionInitTest, TestOptionIsTheRestAfterTheFirstCharacter) {
     std::vector<std::string> parameters;
     bool testMode;
   } cases[] = {
-      {{"/test"}, true},  {{"-TEST"}, true},  {{"xTest"}, true},         {{"/WHO", "/TEST"}, true},
-      {{"TEST"}, false},  {{"/TESTS"}, false}, {{"/TES"}, false},        {{""}, false},
-      {{}, false},        {{"/WHO"}, false},
+      {{"/test"}, true}, {{"-TEST"}, true},   {{"xTest"}, true}, {{"/WHO", "/TEST"}, true},
+      {{"TEST"}, false}, {{"/TESTS"}, false}, {{"/TES"}, false}, {{""}, false},
+      {{}, false},       {{"/WHO"}, false},
   };
   for (const Case& c : cases) {
     SetParameters(c.parameters);

@@ -68,23 +68,35 @@ bool AwaitRemoteChar(int64_t deadlineMs) {
 
 uint8_t ScanCodeAfterBracket(uint8_t ch) {
   switch (ch) {
-    case 'A': return kScanUp;
-    case 'B': return kScanDown;
-    case 'C': return kScanRight;
-    case 'D': return kScanLeft;
-    default: return 0;
+    case 'A':
+      return kScanUp;
+    case 'B':
+      return kScanDown;
+    case 'C':
+      return kScanRight;
+    case 'D':
+      return kScanLeft;
+    default:
+      return 0;
   }
 }
 
 uint8_t ScanCodeAfterO(uint8_t ch) {
   switch (ch) {
-    case 'x': return kScanUp;
-    case 'r': return kScanDown;
-    case 'v': return kScanRight;
-    case 't': return kScanLeft;
-    case 'y': return kScanPageUp;
-    case 's': return kScanPageDown;
-    default: return 0;
+    case 'x':
+      return kScanUp;
+    case 'r':
+      return kScanDown;
+    case 'v':
+      return kScanRight;
+    case 't':
+      return kScanLeft;
+    case 'y':
+      return kScanPageUp;
+    case 's':
+      return kScanPageDown;
+    default:
+      return 0;
   }
 }
 

@@ -81,28 +81,30 @@ TEST_P(RemoteSequenceTest, DeliversPcKeys) {
   EXPECT_FALSE(session::SessionKeyWaiting());  // nothing left in the line
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RemoteSequenceTest, ::testing::ValuesIn(std::vector<SequenceCase>{
-    {"ansi up", Esc("[A"), {0, 72}, 0},
-    {"ansi down", Esc("[B"), {0, 80}, 0},
-    {"ansi right", Esc("[C"), {0, 77}, 0},
-    {"ansi left", Esc("[D"), {0, 75}, 0},
-    {"vt100 up", Esc("Ox"), {0, 72}, 0},
-    {"vt100 down", Esc("Or"), {0, 80}, 0},
-    {"vt100 right", Esc("Ov"), {0, 77}, 0},
-    {"vt100 left", Esc("Ot"), {0, 75}, 0},
-    {"vt100 page up", Esc("Oy"), {0, 73}, 0},
-    {"vt100 page down", Esc("Os"), {0, 81}, 0},
-    {"unlisted after bracket", Esc("[Z"), {27, '[', 'Z'}, 0},
-    {"unlisted after O", Esc("OA"), {27, 'O', 'A'}, 0},
-    {"other character", Esc("q"), {27, 'q'}, 0},
-    {"two escapes", Esc("\x1b"), {27, 27}, 0},
-    {"lone escape", Esc(""), {27}, 50},
-    {"escape bracket alone", Esc("["), {27, '['}, 100},
-    {"escape O alone", Esc("O"), {27, 'O'}, 100},
-    {"plain key", "a", {'a'}, 0},
-    {"key after a sequence", Esc("[A") + "b", {0, 72, 'b'}, 0},
-    {"cr stays", "\r", {13}, 0},
-}), CaseName<SequenceCase>);
+INSTANTIATE_TEST_SUITE_P(Table, RemoteSequenceTest,
+                         ::testing::ValuesIn(std::vector<SequenceCase>{
+                             {"ansi up", Esc("[A"), {0, 72}, 0},
+                             {"ansi down", Esc("[B"), {0, 80}, 0},
+                             {"ansi right", Esc("[C"), {0, 77}, 0},
+                             {"ansi left", Esc("[D"), {0, 75}, 0},
+                             {"vt100 up", Esc("Ox"), {0, 72}, 0},
+                             {"vt100 down", Esc("Or"), {0, 80}, 0},
+                             {"vt100 right", Esc("Ov"), {0, 77}, 0},
+                             {"vt100 left", Esc("Ot"), {0, 75}, 0},
+                             {"vt100 page up", Esc("Oy"), {0, 73}, 0},
+                             {"vt100 page down", Esc("Os"), {0, 81}, 0},
+                             {"unlisted after bracket", Esc("[Z"), {27, '[', 'Z'}, 0},
+                             {"unlisted after O", Esc("OA"), {27, 'O', 'A'}, 0},
+                             {"other character", Esc("q"), {27, 'q'}, 0},
+                             {"two escapes", Esc("\x1b"), {27, 27}, 0},
+                             {"lone escape", Esc(""), {27}, 50},
+                             {"escape bracket alone", Esc("["), {27, '['}, 100},
+                             {"escape O alone", Esc("O"), {27, 'O'}, 100},
+                             {"plain key", "a", {'a'}, 0},
+                             {"key after a sequence", Esc("[A") + "b", {0, 72, 'b'}, 0},
+                             {"cr stays", "\r", {13}, 0},
+                         }),
+                         CaseName<SequenceCase>);
 
 TEST_F(InputTest, SequenceArrivingDuringThePausesIsOneKey) {
   StartRemoteSession();
@@ -248,11 +250,13 @@ TEST_P(HangUpInSequenceTest, PausesWaitAndTheProgramEndsWithCarrierLost) {
   EXPECT_NE(log.find(" DOOR Carrier lost\r\n"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, HangUpInSequenceTest, ::testing::ValuesIn(std::vector<HangUpCase>{
-    {"after escape", Esc(""), 50},
-    {"after escape bracket", Esc("["), 100},
-    {"after escape O", Esc("O"), 100},
-}), CaseName<HangUpCase>);
+INSTANTIATE_TEST_SUITE_P(Table, HangUpInSequenceTest,
+                         ::testing::ValuesIn(std::vector<HangUpCase>{
+                             {"after escape", Esc(""), 50},
+                             {"after escape bracket", Esc("["), 100},
+                             {"after escape O", Esc("O"), 100},
+                         }),
+                         CaseName<HangUpCase>);
 
 }  // namespace
 }  // namespace session_io_test

@@ -20,7 +20,7 @@ class OutputTest : public SessionIoTest {};
 
 struct AnsiCase {
   const char* name;
-  int column, row;       // tracked and local cursor before
+  int column, row;  // tracked and local cursor before
   std::string text;
   int wantColumn, wantRow;            // tracked cursor after
   int wantLocalColumn, wantLocalRow;  // the local screen's cursor after
@@ -43,42 +43,48 @@ TEST_P(AnsiSequenceTest, ActsOnBothSides) {
   EXPECT_EQ(CapturedSince(mark), c.wantSent);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, AnsiSequenceTest, ::testing::ValuesIn(std::vector<AnsiCase>{
-      {"up beyond the top", 10, 3, Esc("[5A"), 10, 3, 10, 3, ""},
-      {"up", 10, 9, Esc("[5A"), 10, 4, 10, 4, Esc("[5A")},
-      {"up without number", 10, 9, Esc("[A"), 10, 8, 10, 8, Esc("[A")},
-      {"up zero counts one", 10, 9, Esc("[0A"), 10, 8, 10, 8, Esc("[0A")},
-      {"up low 8 bits", 10, 9, Esc("[258A"), 10, 7, 10, 7, Esc("[258A")},
-      {"down below row 24", 10, 22, Esc("[3B"), 10, 22, 10, 22, ""},
-      {"down", 10, 20, Esc("[3B"), 10, 23, 10, 23, Esc("[3B")},
-      {"right beyond 80", 75, 5, Esc("[10C"), 75, 5, 75, 5, ""},
-      {"right to 80", 70, 5, Esc("[10C"), 80, 5, 80, 5, Esc("[10C")},
-      {"left beyond column 1", 10, 5, Esc("[10D"), 10, 5, 10, 5, ""},
-      {"left", 10, 5, Esc("[9D"), 1, 5, 1, 5, Esc("[9D")},
-      {"home", 30, 12, Esc("[H"), 1, 1, 1, 1, Esc("[H")},
-      {"home by f", 30, 12, Esc("[f"), 1, 1, 1, 1, Esc("[H")},
-      {"position", 30, 12, Esc("[5;12H"), 12, 5, 12, 5, Esc("[5;12H")},
-      {"position by f sent as it came", 30, 12, Esc("[5;12f"), 12, 5, 12, 5, Esc("[5;12f")},
-      {"second character not looked at", 30, 12, Esc("(5;12H"), 12, 5, 12, 5, Esc("[5;12H")},
-      {"row 25 becomes 24", 30, 12, Esc("[25;3H"), 3, 24, 3, 24, Esc("[25;3H")},
-      {"single number is the column", 30, 12, Esc("[7H"), 7, 0, 30, 12, Esc("[7H")},
-      {"outside the screen", 30, 12, Esc("[30;90H"), 90, 30, 30, 12, Esc("[30;90H")},
-      {"erase line drops parameters", 30, 12, Esc("[1K"), 30, 12, 30, 12, Esc("[K")},
-      {"erase display without 2", 30, 12, Esc("[J"), 30, 12, 30, 12, ""},
-      {"erase display 0", 30, 12, Esc("[0J"), 30, 12, 30, 12, ""},
-      {"erase display 2", 30, 12, Esc("[2J"), 1, 1, 1, 1, Esc("[2J") + Esc("[1;1H")},
-      {"save", 30, 12, Esc("[s"), 30, 12, 30, 12, Esc("[s")},
-      {"restore without save", 30, 12, Esc("[u"), 30, 12, 30, 12, ""},
-      {"save, move, restore", 30, 12, Esc("[1s") + Esc("[2;2H") + Esc("[u"), 30, 12, 30, 12,
-       Esc("[s") + Esc("[2;2H") + Esc("[u")},
-      {"h swallowed", 30, 12, Esc("[?7h"), 30, 12, 30, 12, ""},
-      {"p swallowed", 30, 12, Esc("[0;68;13p"), 30, 12, 30, 12, ""},
-      {"two characters swallowed", 30, 12, Esc("H") + Esc("m") + Esc("J"), 30, 12, 30, 12, ""},
-      {"rendition sent as it came", 30, 12, Esc("[1;5;33;44m"), 30, 12, 30, 12, Esc("[1;5;33;44m")},
-      {"empty rendition still sent", 30, 12, Esc("[m"), 30, 12, 30, 12, Esc("[m")},
-      {"unfinished sequence drops the rest", 30, 12, "ab" + Esc("[12;3") + "cd", 32, 12, 32, 12, "ab"},
-      {"text around a sequence", 1, 3, "ab" + Esc("[C") + "c", 5, 3, 5, 3, "ab" + Esc("[C") + "c"},
-}), CaseName<AnsiCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Table, AnsiSequenceTest,
+    ::testing::ValuesIn(std::vector<AnsiCase>{
+        {"up beyond the top", 10, 3, Esc("[5A"), 10, 3, 10, 3, ""},
+        {"up", 10, 9, Esc("[5A"), 10, 4, 10, 4, Esc("[5A")},
+        {"up without number", 10, 9, Esc("[A"), 10, 8, 10, 8, Esc("[A")},
+        {"up zero counts one", 10, 9, Esc("[0A"), 10, 8, 10, 8, Esc("[0A")},
+        {"up low 8 bits", 10, 9, Esc("[258A"), 10, 7, 10, 7, Esc("[258A")},
+        {"down below row 24", 10, 22, Esc("[3B"), 10, 22, 10, 22, ""},
+        {"down", 10, 20, Esc("[3B"), 10, 23, 10, 23, Esc("[3B")},
+        {"right beyond 80", 75, 5, Esc("[10C"), 75, 5, 75, 5, ""},
+        {"right to 80", 70, 5, Esc("[10C"), 80, 5, 80, 5, Esc("[10C")},
+        {"left beyond column 1", 10, 5, Esc("[10D"), 10, 5, 10, 5, ""},
+        {"left", 10, 5, Esc("[9D"), 1, 5, 1, 5, Esc("[9D")},
+        {"home", 30, 12, Esc("[H"), 1, 1, 1, 1, Esc("[H")},
+        {"home by f", 30, 12, Esc("[f"), 1, 1, 1, 1, Esc("[H")},
+        {"position", 30, 12, Esc("[5;12H"), 12, 5, 12, 5, Esc("[5;12H")},
+        {"position by f sent as it came", 30, 12, Esc("[5;12f"), 12, 5, 12, 5, Esc("[5;12f")},
+        {"second character not looked at", 30, 12, Esc("(5;12H"), 12, 5, 12, 5, Esc("[5;12H")},
+        {"row 25 becomes 24", 30, 12, Esc("[25;3H"), 3, 24, 3, 24, Esc("[25;3H")},
+        {"single number is the column", 30, 12, Esc("[7H"), 7, 0, 30, 12, Esc("[7H")},
+        {"outside the screen", 30, 12, Esc("[30;90H"), 90, 30, 30, 12, Esc("[30;90H")},
+        {"erase line drops parameters", 30, 12, Esc("[1K"), 30, 12, 30, 12, Esc("[K")},
+        {"erase display without 2", 30, 12, Esc("[J"), 30, 12, 30, 12, ""},
+        {"erase display 0", 30, 12, Esc("[0J"), 30, 12, 30, 12, ""},
+        {"erase display 2", 30, 12, Esc("[2J"), 1, 1, 1, 1, Esc("[2J") + Esc("[1;1H")},
+        {"save", 30, 12, Esc("[s"), 30, 12, 30, 12, Esc("[s")},
+        {"restore without save", 30, 12, Esc("[u"), 30, 12, 30, 12, ""},
+        {"save, move, restore", 30, 12, Esc("[1s") + Esc("[2;2H") + Esc("[u"), 30, 12, 30, 12,
+         Esc("[s") + Esc("[2;2H") + Esc("[u")},
+        {"h swallowed", 30, 12, Esc("[?7h"), 30, 12, 30, 12, ""},
+        {"p swallowed", 30, 12, Esc("[0;68;13p"), 30, 12, 30, 12, ""},
+        {"two characters swallowed", 30, 12, Esc("H") + Esc("m") + Esc("J"), 30, 12, 30, 12, ""},
+        {"rendition sent as it came", 30, 12, Esc("[1;5;33;44m"), 30, 12, 30, 12,
+         Esc("[1;5;33;44m")},
+        {"empty rendition still sent", 30, 12, Esc("[m"), 30, 12, 30, 12, Esc("[m")},
+        {"unfinished sequence drops the rest", 30, 12, "ab" + Esc("[12;3") + "cd", 32, 12, 32, 12,
+         "ab"},
+        {"text around a sequence", 1, 3, "ab" + Esc("[C") + "c", 5, 3, 5, 3,
+         "ab" + Esc("[C") + "c"},
+    }),
+    CaseName<AnsiCase>);
 
 TEST_F(OutputTest, EraseDisplayClearsRowsOneTo24AndKeepsTheStatusLine) {
   StartSession();
@@ -127,17 +133,19 @@ TEST_P(RenditionTest, ChangesTheLocalColours) {
   EXPECT_EQ(platform::ScreenAttr(1, 3), c.wantAttr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RenditionTest, ::testing::ValuesIn(std::vector<RenditionCase>{
-      {"bold white", 7, 0, 0, Esc("[1;37m"), 0x0F},
-      {"reset then red", 14, 1, 128, Esc("[0;31m"), 0x04},
-      {"colour keeps brightness", 9, 0, 0, Esc("[33m"), 0x0E},
-      {"colour of a dark one", 1, 0, 0, Esc("[33m"), 0x06},
-      {"bold keeps a bright colour", 12, 0, 0, Esc("[1m"), 0x0C},
-      {"blink and background", 7, 0, 0, Esc("[5;44m"), 0x80 | 0x17},
-      {"unknown numbers ignored", 2, 3, 0, Esc("[7;22;39m"), 0x32},
-      {"empty text changes nothing", 12, 2, 128, Esc("[m"), 0x80 | 0x2C},
-      {"left to right", 7, 0, 0, Esc("[31;1;0;32m"), 0x02},
-}), CaseName<RenditionCase>);
+INSTANTIATE_TEST_SUITE_P(Table, RenditionTest,
+                         ::testing::ValuesIn(std::vector<RenditionCase>{
+                             {"bold white", 7, 0, 0, Esc("[1;37m"), 0x0F},
+                             {"reset then red", 14, 1, 128, Esc("[0;31m"), 0x04},
+                             {"colour keeps brightness", 9, 0, 0, Esc("[33m"), 0x0E},
+                             {"colour of a dark one", 1, 0, 0, Esc("[33m"), 0x06},
+                             {"bold keeps a bright colour", 12, 0, 0, Esc("[1m"), 0x0C},
+                             {"blink and background", 7, 0, 0, Esc("[5;44m"), 0x80 | 0x17},
+                             {"unknown numbers ignored", 2, 3, 0, Esc("[7;22;39m"), 0x32},
+                             {"empty text changes nothing", 12, 2, 128, Esc("[m"), 0x80 | 0x2C},
+                             {"left to right", 7, 0, 0, Esc("[31;1;0;32m"), 0x02},
+                         }),
+                         CaseName<RenditionCase>);
 
 TEST_F(OutputTest, EightyCharactersOnRow24ScrollUnderTheStatusLine) {
   StartSession();
@@ -257,7 +265,8 @@ struct ForegroundCase {
 };
 void PrintTo(const ForegroundCase& c, std::ostream* os) { *os << c.name; }
 
-class ForegroundTest : public SessionIoTest, public ::testing::WithParamInterface<ForegroundCase> {};
+class ForegroundTest : public SessionIoTest,
+                       public ::testing::WithParamInterface<ForegroundCase> {};
 
 TEST_P(ForegroundTest, SendsTheFewestCodes) {
   const ForegroundCase& c = GetParam();
@@ -275,22 +284,25 @@ TEST_P(ForegroundTest, SendsTheFewestCodes) {
   EXPECT_EQ(platform::CrtTextAttr(), (c.to & 0x80) | (c.background << 4) | (c.to & 0x0F));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ForegroundTest, ::testing::ValuesIn(std::vector<ForegroundCase>{
-      {"bright from grey", 7, 0, 15, Esc("[1;37m")},
-      {"grey from bright", 15, 0, 7, Esc("[0;37;40m")},
-      {"grey from bright on blue", 15, 1, 7, Esc("[0;37;44m")},
-      {"blinking bright", 7, 0, 143, Esc("[5;1;37m")},
-      {"blinking ends", 143, 0, 14, Esc("[0;1;33;40m")},
-      {"blinking ends, dark", 129, 0, 2, Esc("[0;32;40m")},
-      {"dark to dark", 2, 0, 4, Esc("[31m")},
-      {"dark to bright", 4, 0, 12, Esc("[1;31m")},
-      {"bright to bright", 12, 0, 9, Esc("[1;34m")},
-      {"same colour", 7, 0, 7, ""},
-      {"same blinking colour", 142, 0, 142, ""},
-      // A blinking dark colour from a bright one resets the brightness first.
-      {"blinking dark from bright", 15, 0, 130, Esc("[0;5;32;40m")},
-      {"blinking dark from blinking bright", 143, 0, 130, Esc("[0;5;32;40m")},
-}), CaseName<ForegroundCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Table, ForegroundTest,
+    ::testing::ValuesIn(std::vector<ForegroundCase>{
+        {"bright from grey", 7, 0, 15, Esc("[1;37m")},
+        {"grey from bright", 15, 0, 7, Esc("[0;37;40m")},
+        {"grey from bright on blue", 15, 1, 7, Esc("[0;37;44m")},
+        {"blinking bright", 7, 0, 143, Esc("[5;1;37m")},
+        {"blinking ends", 143, 0, 14, Esc("[0;1;33;40m")},
+        {"blinking ends, dark", 129, 0, 2, Esc("[0;32;40m")},
+        {"dark to dark", 2, 0, 4, Esc("[31m")},
+        {"dark to bright", 4, 0, 12, Esc("[1;31m")},
+        {"bright to bright", 12, 0, 9, Esc("[1;34m")},
+        {"same colour", 7, 0, 7, ""},
+        {"same blinking colour", 142, 0, 142, ""},
+        // A blinking dark colour from a bright one resets the brightness first.
+        {"blinking dark from bright", 15, 0, 130, Esc("[0;5;32;40m")},
+        {"blinking dark from blinking bright", 143, 0, 130, Esc("[0;5;32;40m")},
+    }),
+    CaseName<ForegroundCase>);
 
 TEST_F(OutputTest, ForegroundTwiceSendsNothingTheSecondTime) {
   StartSession();

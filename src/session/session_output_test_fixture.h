@@ -4,11 +4,10 @@
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
@@ -106,7 +105,8 @@ class SessionIoTest : public ::testing::Test {
   // An active session as start-up leaves it: the status line drawn, the
   // screen cleared, the cursor at 1,1 and the colours 7 on 0. Nothing goes
   // to a port unless a remote line has been opened first.
-  void StartSession(int32_t baudRate = 2400, uint16_t minutes = 30, std::string name = "Anna Caller") {
+  void StartSession(int32_t baudRate = 2400, uint16_t minutes = 30,
+                    std::string name = "Anna Caller") {
     session::SessionInfo& info = session::Info();
     info.userName = std::move(name);
     info.baudRate = baudRate;

@@ -46,8 +46,8 @@ void SessionShutdown() {
   }
 
   if (platform::EndingWithRunError()) {
-    SessionLog("Runtime error " + TwoDigits(platform::ExitCode()) + " at " + HexWord(platform::ErrorSegment()) +
-               ":" + HexWord(platform::ErrorOffset()));
+    SessionLog("Runtime error " + TwoDigits(platform::ExitCode()) + " at " +
+               HexWord(platform::ErrorSegment()) + ":" + HexWord(platform::ErrorOffset()));
   }
 }
 

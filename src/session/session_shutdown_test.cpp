@@ -6,8 +6,8 @@
 
 #include <filesystem>
 #include <functional>
-#include <regex>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -27,7 +27,7 @@ class ShutdownTest;
 struct KindCase {
   const char* label;
   std::function<void(ShutdownTest&)> build;  // a local caller with 45 minutes
-  std::string dropFileRead;                   // relative to the temporary directory
+  std::string dropFileRead;                  // relative to the temporary directory
   std::string dropFileWritten;
   size_t minutesOffset;
   std::string dorInfo;  // rewritten DORINFO file, "" for none
@@ -56,18 +56,19 @@ ts::ExitInfoEzyFields LocalEzy() {
 }
 
 const KindCase kKinds[] = {
-    {"ProBoard", [](ShutdownTest& t) { t.BuildProBoard(LocalBbs()); }, "line/EXITINFO.BBS", "line/EXITINFO.BBS", 1293,
-     "line/DORINFO1.DEF"},
-    {"RemoteAccess2", [](ShutdownTest& t) { t.BuildRa2(LocalBbs()); }, "line/EXITINFO.BBS", "line/EXITINFO.BBS", 1293,
-     "line/DORINFO1.DEF"},
+    {"ProBoard", [](ShutdownTest& t) { t.BuildProBoard(LocalBbs()); }, "line/EXITINFO.BBS",
+     "line/EXITINFO.BBS", 1293, "line/DORINFO1.DEF"},
+    {"RemoteAccess2", [](ShutdownTest& t) { t.BuildRa2(LocalBbs()); }, "line/EXITINFO.BBS",
+     "line/EXITINFO.BBS", 1293, "line/DORINFO1.DEF"},
     {"RemoteAccess111", [](ShutdownTest& t) { t.BuildRa111(LocalShort()); }, "line/EXITINFO.BBS",
      "line/EXITINFO.BBS", 435, "line/DORINFO1.DEF"},
-    {"Sbbs", [](ShutdownTest& t) { t.BuildSbbs(LocalShort()); }, "line/EXITINFO.BBS", "line/EXITINFO.BBS", 435,
-     "sys/DORINFO2.DEF"},
-    {"EzyCom", [](ShutdownTest& t) { t.BuildEzyCom(4, LocalEzy()); }, "sys/EXITINFO.4", "line/EXITINFO.4", 572, ""},
+    {"Sbbs", [](ShutdownTest& t) { t.BuildSbbs(LocalShort()); }, "line/EXITINFO.BBS",
+     "line/EXITINFO.BBS", 435, "sys/DORINFO2.DEF"},
+    {"EzyCom", [](ShutdownTest& t) { t.BuildEzyCom(4, LocalEzy()); }, "sys/EXITINFO.4",
+     "line/EXITINFO.4", 572, ""},
     // Line 0 counts as line 1 for the log, but its drop file stays EXITINFO.0.
-    {"EzyComLineZero", [](ShutdownTest& t) { t.BuildEzyCom(0, LocalEzy()); }, "sys/EXITINFO.0", "line/EXITINFO.0",
-     572, ""},
+    {"EzyComLineZero", [](ShutdownTest& t) { t.BuildEzyCom(0, LocalEzy()); }, "sys/EXITINFO.0",
+     "line/EXITINFO.0", 572, ""},
 };
 
 TEST_P(ShutdownTest, DropFilesCarryTheMinutesAndEveryOtherByte) {
@@ -84,8 +85,8 @@ TEST_P(ShutdownTest, DropFilesCarryTheMinutesAndEveryOtherByte) {
   ts::Bytes expected = dropFile;
   platform::PutU16(expected.data(), c.minutesOffset, 17);
   EXPECT_EQ(ts::ReadFile(temp.File(c.dropFileWritten)), expected);
-  EXPECT_TRUE(Info().exitInfo.empty() && Info().exitInfoRa111.empty() && Info().exitInfoSbbs.empty() &&
-              Info().exitInfoEzy.empty());
+  EXPECT_TRUE(Info().exitInfo.empty() && Info().exitInfoRa111.empty() &&
+              Info().exitInfoSbbs.empty() && Info().exitInfoEzy.empty());
 
   auto after = Snapshot();
   if (!c.dorInfo.empty()) {
@@ -104,7 +105,9 @@ TEST_P(ShutdownTest, DropFilesCarryTheMinutesAndEveryOtherByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ShutdownTest, ::testing::ValuesIn(kKinds),
-                         [](const ::testing::TestParamInfo<KindCase>& param) { return param.param.label; });
+                         [](const ::testing::TestParamInfo<KindCase>& param) {
+                           return param.param.label;
+                         });
 
 using SessionShutdownTest = StartupTest;
 
@@ -130,7 +133,8 @@ TEST_F(SessionShutdownTest, RunTimeErrorIsLoggedAfterTheWriteBack) {
   EXPECT_EQ(Row(25), "");
   EXPECT_EQ(platform::CrtWhereY(), session::Output().cursorRow);
   std::string log = TextOf(ts::ReadFile(SysFile("RA.LOG")));
-  EXPECT_TRUE(std::regex_match(log, std::regex("> 05-Mar 10:02:07 DOOR Runtime error 02 at [0-9A-F]{4}:[0-9A-F]{4}\r\n")))
+  EXPECT_TRUE(std::regex_match(
+      log, std::regex("> 05-Mar 10:02:07 DOOR Runtime error 02 at [0-9A-F]{4}:[0-9A-F]{4}\r\n")))
       << log;
   std::vector<std::string> dorInfo = ts::SplitLines(TextOf(ts::ReadFile(LineFile("DORINFO1.DEF"))));
   ASSERT_EQ(dorInfo.size(), 11u);

@@ -55,7 +55,8 @@ int32_t SecondsSinceMidnight() {
 
 void OpenLine(const SessionInfo& info) {
   if (!FossilOpen(info.comPort)) {
-    StartupFailure({std::string(kMessageMark) + "Fehler: Fossil-Treiber nicht gefunden oder nicht f\x81r COM" +
+    StartupFailure({std::string(kMessageMark) +
+                    "Fehler: Fossil-Treiber nicht gefunden oder nicht f\x81r COM" +
                     std::to_string(info.comPort) + " aktiviert!"});
   }
   FossilSetLine(info.comPort, kLineRate, 8, 'N', 1);

@@ -71,8 +71,8 @@ inline std::string Mark() { return "\xFA\xF9\xFE "; }
 class StartupTest : public ::testing::Test {
  public:
   void SetUp() override {
-    for (const char* name : {"PROBOARD", "RA", "SBBS", "EZY", "MORV_COM0", "MORV_COM1", "MORV_COM2", "MORV_COM3",
-                             "MORV_COM4"}) {
+    for (const char* name : {"PROBOARD", "RA", "SBBS", "EZY", "MORV_COM0", "MORV_COM1", "MORV_COM2",
+                             "MORV_COM3", "MORV_COM4"}) {
       env_.push_back(ts::ScopedEnv::Unset(name));
     }
     sys = temp.MakeSubdir("sys");
@@ -149,7 +149,9 @@ class StartupTest : public ::testing::Test {
     for (int row = 1; row <= platform::kScreenRows; ++row) text += platform::ScreenRowText(row);
     return text;
   }
-  static bool ScreenShows(std::string_view text) { return Screen().find(text) != std::string::npos; }
+  static bool ScreenShows(std::string_view text) {
+    return Screen().find(text) != std::string::npos;
+  }
   // A row without its trailing blanks.
   static std::string Row(int row) {
     std::string text(platform::ScreenRowText(row));
@@ -219,7 +221,8 @@ class StartupTest : public ::testing::Test {
   std::map<std::string, ts::Bytes> Snapshot() const {
     std::map<std::string, ts::Bytes> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(temp.path())) {
-      if (entry.is_regular_file()) files[entry.path().string()] = ts::ReadFile(entry.path().string());
+      if (entry.is_regular_file())
+        files[entry.path().string()] = ts::ReadFile(entry.path().string());
     }
     return files;
   }

@@ -173,7 +173,8 @@ TEST_F(SessionStartupTest, EzyComPortZeroWithARateIsStillRemote) {
   ts::ExitInfoEzyFields exitInfo;
   exitInfo.comPort = 0;
   BuildEzyCom(5, exitInfo);
-  ExpectStartupFailure({Mark() + "Fehler: Fossil-Treiber nicht gefunden oder nicht f\x81r COM0 aktiviert!"});
+  ExpectStartupFailure(
+      {Mark() + "Fehler: Fossil-Treiber nicht gefunden oder nicht f\x81r COM0 aktiviert!"});
 }
 
 TEST_F(SessionStartupTest, RateZeroMakesALocalSessionDespiteTheComPort) {
@@ -208,7 +209,8 @@ TEST_F(SessionStartupTest, MissingFossilLineEndsWithTheFossilMessage) {
   SetEnv("MORV_COM3", temp.File("no-such-device"));
   auto before = Snapshot();
   EXPECT_EQ(Start(), 0);
-  EXPECT_TRUE(ScreenShows(Mark() + "Fehler: Fossil-Treiber nicht gefunden oder nicht f\x81r COM3 aktiviert!"));
+  EXPECT_TRUE(ScreenShows(
+      Mark() + "Fehler: Fossil-Treiber nicht gefunden oder nicht f\x81r COM3 aktiviert!"));
   EXPECT_FALSE(Info().sessionActive);
   EXPECT_EQ(Snapshot(), before);
 }

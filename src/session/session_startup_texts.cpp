@@ -19,11 +19,14 @@ constexpr auto kBannerThird = Stored("Nur als Door von der Mailbox aus zu starte
 constexpr auto kDetectionStart = Stored("\xFA\xF9\xFE Erkannte Mailbox: ", kBannerMarker);
 constexpr auto kDetectionEnd = Stored(" - lese Drop-Dateien ...", kBannerMarker);
 
-constexpr auto kNotice1 = Stored("\xFA\xF9\xFE Keine unterst\x81tzte Mailbox gefunden!", kNoticeMarker);
+constexpr auto kNotice1 =
+    Stored("\xFA\xF9\xFE Keine unterst\x81tzte Mailbox gefunden!", kNoticeMarker);
 constexpr auto kNotice2 =
     Stored("    Die Mailbox wird an einer Umgebungsvariablen mit ihrem Systempfad", kNoticeMarker);
-constexpr auto kNotice3 =
-    Stored("    erkannt und an der Gr\x94\xE1" "e einer Datei in diesem Pfad:", kNoticeMarker);
+constexpr auto kNotice3 = Stored(
+    "    erkannt und an der Gr\x94\xE1"
+    "e einer Datei in diesem Pfad:",
+    kNoticeMarker);
 constexpr auto kNotice4 = Stored(
     "    PROBOARD, RA, SBBS, EZY: CONFIG.PRO, CONFIG.RA, CONFIG.BBS, MESSAGES.EZY", kNoticeMarker);
 constexpr auto kNotice5 = Stored("    Unterst\x81tzt werden:", kNoticeMarker);
@@ -49,8 +52,10 @@ std::string DetectionLine(std::string_view description) {
 
 std::vector<std::vector<std::string>> NoBbsNotice() {
   return {
-      {Plain(kNotice1.view()), Plain(kNotice2.view()), Plain(kNotice3.view()), Plain(kNotice4.view())},
-      {Plain(kNotice5.view()), Plain(kNotice6.view()), Plain(kNotice7.view()), Plain(kNotice8.view())},
+      {Plain(kNotice1.view()), Plain(kNotice2.view()), Plain(kNotice3.view()),
+       Plain(kNotice4.view())},
+      {Plain(kNotice5.view()), Plain(kNotice6.view()), Plain(kNotice7.view()),
+       Plain(kNotice8.view())},
       {Plain(kNotice9.view())},
       {Plain(kNotice10.view())},
   };

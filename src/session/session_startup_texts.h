@@ -15,7 +15,7 @@ struct BannerText {
   std::string firstLine;    // colour 15
   std::string secondStart;  // colour 10: secondStart + version + secondEnd
   std::string secondEnd;
-  std::string thirdLine;    // colour 15
+  std::string thirdLine;  // colour 15
 };
 BannerText Banner();
 

@@ -26,10 +26,11 @@ class StatusTest : public SessionIoTest {
   }
   bool StatusLineRedrawn() { return Row(25).substr(0, 9) != "unchanged"; }
 
-  static std::string StatusLine(std::string_view name, std::string_view baud, std::string_view minutes) {
-    return " " + std::string(name) + std::string(40 - name.size(), ' ') + " \xB3 " + std::string(baud) +
-           " Baud \xB3 " + std::string(minutes) + " Minuten" + std::string(9, ' ') +
-           " ";  // column 80 is not part of it
+  static std::string StatusLine(std::string_view name, std::string_view baud,
+                                std::string_view minutes) {
+    return " " + std::string(name) + std::string(40 - name.size(), ' ') + " \xB3 " +
+           std::string(baud) + " Baud \xB3 " + std::string(minutes) + " Minuten" +
+           std::string(9, ' ') + " ";  // column 80 is not part of it
   }
 
   std::string LogContents() {
@@ -63,7 +64,8 @@ TEST_P(ChargeTest, ChargesWholeMinutesSinceStartUp) {
   Info().startSeconds = c.startHour * 3600 + c.startMinute * 60 + c.startSecond;
   StartSession(2400, c.minutes);
   for (const ChargeStep& step : c.steps) {
-    SCOPED_TRACE(std::to_string(step.hour) + ":" + std::to_string(step.minute) + ":" + std::to_string(step.second));
+    SCOPED_TRACE(std::to_string(step.hour) + ":" + std::to_string(step.minute) + ":" +
+                 std::to_string(step.second));
     MarkStatusLine();
     clock_.Set(step.hour, step.minute, step.second);
     if (step.forced) {
@@ -80,19 +82,40 @@ TEST_P(ChargeTest, ChargesWholeMinutesSinceStartUp) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ChargeTest, ::testing::ValuesIn(std::vector<ChargeCase>{
-    {"within the first minute nothing", 10, 0, 0, 30,
-     {{10, 0, 59, false, 30, false}, {10, 1, 0, false, 29, true}, {10, 1, 30, true, 29, true},
-      {10, 1, 59, false, 29, false}}},
-    {"seconds of the day above 65535", 18, 10, 0, 30, {{18, 30, 0, false, 10, true}}},
-    {"minutes counted from start-up seconds", 10, 0, 30, 30,
-     {{10, 1, 15, false, 30, false}, {10, 1, 30, false, 29, true}}},
-    {"past midnight", 23, 59, 0, 30,
-     {{23, 59, 30, false, 30, false}, {0, 0, 30, false, 29, true}, {0, 1, 0, false, 28, true}}},
-    {"past midnight in one step", 23, 59, 0, 30, {{0, 1, 0, false, 28, true}}},
-    {"clock set back an hour", 2, 0, 0, 120,
-     {{2, 59, 0, false, 61, true}, {2, 0, 0, false, 120, true}, {2, 1, 0, false, 119, true}}},
-}), CaseName<ChargeCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChargeTest,
+    ::testing::ValuesIn(std::vector<ChargeCase>{
+        {"within the first minute nothing",
+         10,
+         0,
+         0,
+         30,
+         {{10, 0, 59, false, 30, false},
+          {10, 1, 0, false, 29, true},
+          {10, 1, 30, true, 29, true},
+          {10, 1, 59, false, 29, false}}},
+        {"seconds of the day above 65535", 18, 10, 0, 30, {{18, 30, 0, false, 10, true}}},
+        {"minutes counted from start-up seconds",
+         10,
+         0,
+         30,
+         30,
+         {{10, 1, 15, false, 30, false}, {10, 1, 30, false, 29, true}}},
+        {"past midnight",
+         23,
+         59,
+         0,
+         30,
+         {{23, 59, 30, false, 30, false}, {0, 0, 30, false, 29, true}, {0, 1, 0, false, 28, true}}},
+        {"past midnight in one step", 23, 59, 0, 30, {{0, 1, 0, false, 28, true}}},
+        {"clock set back an hour",
+         2,
+         0,
+         0,
+         120,
+         {{2, 59, 0, false, 61, true}, {2, 0, 0, false, 120, true}, {2, 1, 0, false, 119, true}}},
+    }),
+    CaseName<ChargeCase>);
 
 TEST_F(StatusTest, PastMidnightWithTheDateChangingToo) {
   clock_.now.year = 2026;
@@ -157,18 +180,20 @@ TEST_P(CarrierTest, LostCarrierEndsOnlyAWatchedSession) {
     EXPECT_EQ(RowTrimmed(5), "before");
     EXPECT_EQ(RowTrimmed(6), "Carrier lost");
     EXPECT_EQ(CapturedSince(mark), "");  // local screen only
-    EXPECT_TRUE(Info().sessionActive);  // the shutdown still has its work to do
+    EXPECT_TRUE(Info().sessionActive);   // the shutdown still has its work to do
   } else {
     std::string contents;
     EXPECT_NE(platform::DosReadWholeFile(Info().logFile, &contents), 0);  // nothing logged
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CarrierTest, ::testing::ValuesIn(std::vector<CarrierCase>{
-    {"remote", false, 2400, true},
-    {"local session", true, 2400, false},
-    {"rate 0", false, 0, false},
-}), CaseName<CarrierCase>);
+INSTANTIATE_TEST_SUITE_P(Table, CarrierTest,
+                         ::testing::ValuesIn(std::vector<CarrierCase>{
+                             {"remote", false, 2400, true},
+                             {"local session", true, 2400, false},
+                             {"rate 0", false, 0, false},
+                         }),
+                         CaseName<CarrierCase>);
 
 TEST_F(StatusTest, LostCarrierOnTheBottomRowKeepsTheStatusLineApart) {
   Info().logFile = dir_.File("BBS.LOG");
@@ -211,7 +236,8 @@ TEST_P(LayoutTest, StatusLineHasItsColumns) {
   session::SessionSetBackground(2);
   session::SessionUpdateStatus(true);
   EXPECT_EQ(Row(25), c.wantLine);
-  for (int column = 1; column <= 79; ++column) EXPECT_EQ(platform::ScreenAttr(column, 25), 0x1F) << column;
+  for (int column = 1; column <= 79; ++column)
+    EXPECT_EQ(platform::ScreenAttr(column, 25), 0x1F) << column;
   EXPECT_EQ(platform::ScreenAttr(80, 25), 0x07);
   EXPECT_EQ(RowTrimmed(24), "");  // nothing scrolled
   EXPECT_EQ(platform::CrtWhereX(), 7);
@@ -219,16 +245,21 @@ TEST_P(LayoutTest, StatusLineHasItsColumns) {
   EXPECT_EQ(platform::CrtTextAttr(), 0x2E);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LayoutTest, ::testing::ValuesIn(std::vector<LayoutCase>{
-    {"name of 35", std::string(35, 'N'), 14400, 45,
-     " " + std::string(35, 'N') + std::string(5, ' ') + " \xB3 14400 Baud \xB3    45 Minuten" +
-         std::string(9, ' ') + " "},
-    {"empty name", "", 0, 7,
-     " " + std::string(40, ' ') + " \xB3     0 Baud \xB3     7 Minuten" + std::string(9, ' ') + " "},
-    // A wider number pushes the rest right; the line stops at column 79.
-    {"wider number", "Max", -32768, 65535,
-     " Max" + std::string(37, ' ') + " \xB3 -32768 Baud \xB3 65535 Minuten" + std::string(8, ' ') + " "},
-}), CaseName<LayoutCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Table, LayoutTest,
+    ::testing::ValuesIn(std::vector<LayoutCase>{
+        {"name of 35", std::string(35, 'N'), 14400, 45,
+         " " + std::string(35, 'N') + std::string(5, ' ') + " \xB3 14400 Baud \xB3    45 Minuten" +
+             std::string(9, ' ') + " "},
+        {"empty name", "", 0, 7,
+         " " + std::string(40, ' ') + " \xB3     0 Baud \xB3     7 Minuten" + std::string(9, ' ') +
+             " "},
+        // A wider number pushes the rest right; the line stops at column 79.
+        {"wider number", "Max", -32768, 65535,
+         " Max" + std::string(37, ' ') + " \xB3 -32768 Baud \xB3 65535 Minuten" +
+             std::string(8, ' ') + " "},
+    }),
+    CaseName<LayoutCase>);
 
 TEST_F(StatusTest, NothingOfTheStatusLineIsSentOrCaptured) {
   OpenRemoteLine();
@@ -282,12 +313,16 @@ TEST_P(LogTest, LineHasTheBbsForm) {
   EXPECT_EQ(LogContents(), c.wantLine + "\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LogTest, ::testing::ValuesIn(std::vector<LogCase>{
-    {"first of january", 1, 1, 9, 5, 7, "Test", "> 01-Jan 09:05:07 DOOR Test"},
-    {"carrier in march", 3, 5, 14, 3, 22, "Carrier lost", "> 05-Mar 14:03:22 DOOR Carrier lost"},
-    {"end of the year", 12, 31, 23, 59, 59, "x", "> 31-Dec 23:59:59 DOOR x"},
-    {"midnight", 6, 10, 0, 0, 0, "", "> 10-Jun 00:00:00 DOOR "},
-}), CaseName<LogCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Table, LogTest,
+    ::testing::ValuesIn(std::vector<LogCase>{
+        {"first of january", 1, 1, 9, 5, 7, "Test", "> 01-Jan 09:05:07 DOOR Test"},
+        {"carrier in march", 3, 5, 14, 3, 22, "Carrier lost",
+         "> 05-Mar 14:03:22 DOOR Carrier lost"},
+        {"end of the year", 12, 31, 23, 59, 59, "x", "> 31-Dec 23:59:59 DOOR x"},
+        {"midnight", 6, 10, 0, 0, 0, "", "> 10-Jun 00:00:00 DOOR "},
+    }),
+    CaseName<LogCase>);
 
 TEST_F(StatusTest, LogLinesAreAppended) {
   Info().logFile = dir_.File("RA.LOG");
@@ -295,7 +330,8 @@ TEST_F(StatusTest, LogLinesAreAppended) {
   clock_.Set(9, 5, 7);
   session::SessionLog("one");
   session::SessionLog("two");
-  EXPECT_EQ(LogContents(), "+ earlier line\r\n> 01-Jan 09:05:07 DOOR one\r\n> 01-Jan 09:05:07 DOOR two\r\n");
+  EXPECT_EQ(LogContents(),
+            "+ earlier line\r\n> 01-Jan 09:05:07 DOOR one\r\n> 01-Jan 09:05:07 DOOR two\r\n");
 }
 
 TEST_F(StatusTest, LogThatCannotBeOpenedLosesTheLine) {

@@ -22,7 +22,8 @@ namespace stored_text_detail {
 // can be stored and read back.
 constexpr ByteTable MakeTable253() {
   ByteTable table{};
-  for (int plain = 0; plain < 256; ++plain) table[plain] = static_cast<uint8_t>((plain * 167 + 0x35) & 0xFF);
+  for (int plain = 0; plain < 256; ++plain)
+    table[plain] = static_cast<uint8_t>((plain * 167 + 0x35) & 0xFF);
   return table;
 }
 

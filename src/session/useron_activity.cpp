@@ -31,7 +31,8 @@ void SetOnlineActivity(std::string_view text) {
   const SessionInfo& info = Info();
   if (info.bbsKind != kBbsRemoteAccess2) return;
   platform::DosFile file;
-  if (platform::DosOpen(info.systemPath + "USERON.BBS", platform::kOpenReadWrite, &file) != 0) return;
+  if (platform::DosOpen(info.systemPath + "USERON.BBS", platform::kOpenReadWrite, &file) != 0)
+    return;
 
   int64_t size = 0;
   OrFail(platform::DosFileSize(file, &size));

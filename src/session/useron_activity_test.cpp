@@ -64,7 +64,7 @@ TEST_F(OnlineActivityTest, NameComparedWithoutCaseOfAsciiLetters) {
 }
 
 TEST_F(OnlineActivityTest, AccentedLettersMustMatchExactly) {
-  Info().userName = "J\x81rgen Maier";  // ü
+  Info().userName = "J\x81rgen Maier";                    // ü
   ts::WriteUserOnBbs(sys, FiveUsers("J\x9ARGEN MAIER"));  // Ü
   ts::Bytes before = UserOn();
   EXPECT_EQ(Call("MORV"), -1);
@@ -96,8 +96,8 @@ TEST_F(OnlineActivityTest, TextIsCutToTenCharacters) {
 TEST_F(OnlineActivityTest, OtherKindsAndNoKindDoNothing) {
   ts::WriteUserOnBbs(sys, FiveUsers("John Smith"));
   ts::Bytes before = UserOn();
-  for (uint8_t kind : {session::kBbsNone, session::kBbsProBoard, session::kBbsRemoteAccess111, session::kBbsSbbs,
-                       session::kBbsEzyCom}) {
+  for (uint8_t kind : {session::kBbsNone, session::kBbsProBoard, session::kBbsRemoteAccess111,
+                       session::kBbsSbbs, session::kBbsEzyCom}) {
     Info().bbsKind = kind;
     EXPECT_EQ(Call("MORV"), -1);
     EXPECT_EQ(UserOn(), before) << int(kind);

@@ -26,10 +26,23 @@ std::string Substitute(std::string_view text, const ByteTable& table) {
 
 int MonthLength(int month, bool leapYear) {
   switch (month) {
-    case 1: case 3: case 5: case 7: case 8: case 10: case 12: return 31;
-    case 4: case 6: case 9: case 11: return 30;
-    case 2: return leapYear ? 29 : 28;
-    default: return 0;
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12:
+      return 31;
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+      return 30;
+    case 2:
+      return leapYear ? 29 : 28;
+    default:
+      return 0;
   }
 }
 
@@ -145,8 +158,10 @@ std::string StoredText(std::string_view stored) {
 }
 
 std::string ScrambleText(std::string_view plain, unsigned char marker) {
-  if (marker == kStoredMarker253) return static_cast<char>(kStoredMarker253) + Substitute(plain, kScramble253);
-  if (marker == kStoredMarker251) return static_cast<char>(kStoredMarker251) + Substitute(plain, kScramble251);
+  if (marker == kStoredMarker253)
+    return static_cast<char>(kStoredMarker253) + Substitute(plain, kScramble253);
+  if (marker == kStoredMarker251)
+    return static_cast<char>(kStoredMarker251) + Substitute(plain, kScramble251);
   return std::string(plain);
 }
 

@@ -1,12 +1,10 @@
 // Tests of the utility routines: the edge cases of each, a calendar walk for
 // the day count, and FastPos against a plain search on random texts.
 #include "session/utility.h"
-#include "session/stored_text.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <climits>
@@ -17,6 +15,7 @@
 #include <string>
 
 #include "platform/environment.h"
+#include "session/stored_text.h"
 
 namespace session {
 namespace {
@@ -63,14 +62,9 @@ TEST(AddBackslashTest, AppendsThePathsOwnSeparator) {
     const char* path;
     const char* expected;
   } cases[] = {
-      {"C:\\BBS", "C:\\BBS\\"},
-      {"C:\\BBS\\", "C:\\BBS\\"},
-      {"", "/"},
-      {"/srv/bbs/ra", "/srv/bbs/ra/"},
-      {"/srv/bbs/ra/", "/srv/bbs/ra/"},
-      {"RA", "RA/"},
-      {"C:\\RA/sub", "C:\\RA/sub/"},
-      {"/srv\\ra", "/srv\\ra\\"},
+      {"C:\\BBS", "C:\\BBS\\"},        {"C:\\BBS\\", "C:\\BBS\\"},       {"", "/"},
+      {"/srv/bbs/ra", "/srv/bbs/ra/"}, {"/srv/bbs/ra/", "/srv/bbs/ra/"}, {"RA", "RA/"},
+      {"C:\\RA/sub", "C:\\RA/sub/"},   {"/srv\\ra", "/srv\\ra\\"},
   };
   for (const Case& c : cases) {
     std::string path = c.path;
@@ -123,12 +117,22 @@ TEST(IntPowerTest, EdgeCases) {
     int32_t exponent;
     int32_t expected;
   } cases[] = {
-      {2, 7, 128}, {5, 0, 1}, {5, 1, 5}, {5, -3, 5}, {0, 0, 1}, {-2, 3, -8},
-      {2, 31, INT32_MIN}, {2, 32, 0}, {10, 9, 1000000000}, {10, 10, 1410065408},
+      {2, 7, 128},
+      {5, 0, 1},
+      {5, 1, 5},
+      {5, -3, 5},
+      {0, 0, 1},
+      {-2, 3, -8},
+      {2, 31, INT32_MIN},
+      {2, 32, 0},
+      {10, 9, 1000000000},
+      {10, 10, 1410065408},
       // Huge exponents wrap the same way and return promptly.
-      {3, INT32_MAX, -1431655765}, {7, 1000003, 1327885143},
+      {3, INT32_MAX, -1431655765},
+      {7, 1000003, 1327885143},
   };
-  for (const Case& c : cases) EXPECT_EQ(IntPower(c.base, c.exponent), c.expected) << c.base << "^" << c.exponent;
+  for (const Case& c : cases)
+    EXPECT_EQ(IntPower(c.base, c.exponent), c.expected) << c.base << "^" << c.exponent;
 }
 
 TEST(IntPowerTest, EqualsRepeatedWrappingMultiplication) {
@@ -149,10 +153,12 @@ TEST(BitIsSetTest, EdgeCases) {
     int32_t value;
     bool expected;
   } cases[] = {
-      {7, 143, true}, {0, 1, true}, {7, 15, false}, {0, 2, false}, {0, -1, true}, {1, -1, true},
-      {31, INT32_MIN, true}, {31, INT32_MAX, false}, {32, -1, false}, {65535, -1, false},
+      {7, 143, true},  {0, 1, true},       {7, 15, false},        {0, 2, false},
+      {0, -1, true},   {1, -1, true},      {31, INT32_MIN, true}, {31, INT32_MAX, false},
+      {32, -1, false}, {65535, -1, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(BitIsSet(c.bit, c.value), c.expected) << c.bit << " of " << c.value;
+  for (const Case& c : cases)
+    EXPECT_EQ(BitIsSet(c.bit, c.value), c.expected) << c.bit << " of " << c.value;
 }
 
 TEST(DayNumberTest, EdgeCases) {
@@ -181,8 +187,9 @@ TEST(DayNumberTest, ConsecutiveDatesGiveConsecutiveNumbers) {
     int32_t number = DayNumber(static_cast<uint16_t>(static_cast<int>(date.year())),
                                static_cast<uint16_t>(static_cast<unsigned>(date.month())),
                                static_cast<uint16_t>(static_cast<unsigned>(date.day())));
-    ASSERT_EQ(number, expected) << static_cast<int>(date.year()) << "-" << static_cast<unsigned>(date.month())
-                                << "-" << static_cast<unsigned>(date.day());
+    ASSERT_EQ(number, expected) << static_cast<int>(date.year()) << "-"
+                                << static_cast<unsigned>(date.month()) << "-"
+                                << static_cast<unsigned>(date.day());
   }
 }
 
@@ -192,11 +199,14 @@ TEST(FastPosTest, EdgeCases) {
     std::string text;
     int expected;
   } cases[] = {
-      {";", "12;40", 3}, {"ab", "xxabab", 3}, {"", "abc", 0}, {"a", "", 0}, {"", "", 0},
-      {"abc", "ab", 0}, {"abc", "abc", 1}, {"bab", "abababab", 2}, {"aab", "aaaaaab", 5},
-      {"\xFF\x01", std::string("\x01\xFF\xFF\x01", 4), 3},
+      {";", "12;40", 3},     {"ab", "xxabab", 3},
+      {"", "abc", 0},        {"a", "", 0},
+      {"", "", 0},           {"abc", "ab", 0},
+      {"abc", "abc", 1},     {"bab", "abababab", 2},
+      {"aab", "aaaaaab", 5}, {"\xFF\x01", std::string("\x01\xFF\xFF\x01", 4), 3},
   };
-  for (const Case& c : cases) EXPECT_EQ(FastPos(c.pattern, c.text), c.expected) << c.pattern << " in " << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(FastPos(c.pattern, c.text), c.expected) << c.pattern << " in " << c.text;
 }
 
 TEST(FastPosTest, SearchesShortStringsOnly) {
@@ -217,7 +227,8 @@ TEST(FastPosTest, AgreesWithAPlainSearch) {
     std::string text;
     size_t patternLength = random() % 7;
     size_t textLength = random() % 40;
-    for (size_t i = 0; i < patternLength; ++i) pattern.push_back(alphabet[random() % alphabet.size()]);
+    for (size_t i = 0; i < patternLength; ++i)
+      pattern.push_back(alphabet[random() % alphabet.size()]);
     for (size_t i = 0; i < textLength; ++i) text.push_back(alphabet[random() % alphabet.size()]);
     size_t found = pattern.empty() ? std::string::npos : text.find(pattern);
     int expected = found == std::string::npos ? 0 : static_cast<int>(found + 1);

@@ -11,7 +11,8 @@ namespace textui {
 void WriteDirect(std::string_view text, int x, int y, uint8_t colour, uint8_t background) {
   uint8_t attr = static_cast<uint8_t>(colour + 16 * background);
   uint8_t* memory = platform::ScreenMemory();
-  long offset = (static_cast<long>(y) - 1) * platform::kScreenColumns * 2 + (static_cast<long>(x) - 1) * 2;
+  long offset =
+      (static_cast<long>(y) - 1) * platform::kScreenColumns * 2 + (static_cast<long>(x) - 1) * 2;
   for (char ch : text) {
     if (offset >= 0 && offset < platform::kScreenBytes) {
       memory[offset] = static_cast<uint8_t>(ch);

@@ -38,7 +38,8 @@ TEST_F(DirectScreenTest, ClearRowUsesTheCurrentColours) {
   platform::CrtTextBackground(3);
   ClearRow(7);
   EXPECT_EQ(std::string(platform::ScreenRowText(7)), std::string(80, ' '));
-  for (int column = 1; column <= 80; ++column) EXPECT_EQ(platform::ScreenAttr(column, 7), 2 + 16 * 3);
+  for (int column = 1; column <= 80; ++column)
+    EXPECT_EQ(platform::ScreenAttr(column, 7), 2 + 16 * 3);
   EXPECT_EQ(platform::CrtWhereX(), 1);
   EXPECT_EQ(platform::CrtWhereY(), 7);
 }

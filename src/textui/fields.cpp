@@ -62,7 +62,8 @@ int16_t NumberField(int x, int y, int width, uint8_t colour, uint8_t background,
       if (!text.empty()) text.pop_back();
     } else if (key == kEnter) {
       int32_t value = 0;
-      if (!formats::ParseWholeNumber(text, &value) || value < INT16_MIN || value > INT16_MAX) return 0;
+      if (!formats::ParseWholeNumber(text, &value) || value < INT16_MIN || value > INT16_MAX)
+        return 0;
       return static_cast<int16_t>(value);
     } else if (key == kEscape) {
       return initial;

@@ -25,7 +25,8 @@ class FieldsTest : public ::testing::Test {
   void TearDown() override { EXPECT_FALSE(platform::KeyPressed()); }
 
   static std::string Cells(int x, int y, int width) {
-    return std::string(platform::ScreenRowText(y).substr(static_cast<size_t>(x - 1), static_cast<size_t>(width)));
+    return std::string(
+        platform::ScreenRowText(y).substr(static_cast<size_t>(x - 1), static_cast<size_t>(width)));
   }
 };
 
@@ -35,9 +36,9 @@ TEST_F(FieldsTest, WidthThreeTextFieldHoldingAll) {
     std::string result;
     std::string shown;
   } cases[] = {
-      {"X\r", "ALL", "ALL"},            // full: X is not taken
+      {"X\r", "ALL", "ALL"},  // full: X is not taken
       {"\bX\r", "ALX", "ALX"},
-      {"\bX\x1b", "ALL", "ALX"},        // Escape gives the initial text back
+      {"\bX\x1b", "ALL", "ALX"},  // Escape gives the initial text back
       {"\b\b\b\r", "", "\xB0\xB0\xB0"},
       {"\b\bxyz\r", "Axy", "Axy"},
   };
@@ -80,9 +81,9 @@ TEST_F(FieldsTest, NumberFieldAppendsDigitsToTheNumberShown) {
       {0, "7\r", 7, "07\xB0"},
       {0, "\b\b\r", 0, "\xB0\xB0\xB0"},
       {7, "2\r", 72, "72\xB0"},
-      {7, "999\r", 799, "799"},          // the third 9 does not fit
+      {7, "999\r", 799, "799"},  // the third 9 does not fit
       {7, "\b999\r", 999, "999"},
-      {7, "5\x1b", 7, "75\xB0"},          // Escape gives the initial number
+      {7, "5\x1b", 7, "75\xB0"},  // Escape gives the initial number
       {255, "\b\b\b\r", 0, "\xB0\xB0\xB0"},
       {-5, "\r", -5, "-5\xB0"},
   };

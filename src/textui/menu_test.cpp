@@ -39,7 +39,8 @@ class MenuTest : public ::testing::Test {
   void TearDown() override { EXPECT_FALSE(platform::KeyPressed()); }
 
   // Runs the menu of four items at (28, 10), 15 on 1 highlighted, items on 0.
-  static int Run(const std::string& keys, int first = 1, bool help = false, bool recordKeys = false) {
+  static int Run(const std::string& keys, int first = 1, bool help = false,
+                 bool recordKeys = false) {
     platform::PushKeysForTesting(keys);
     return MenuSelect(28, 10, 15, 0, 1, 4, first, help, recordKeys);
   }
@@ -92,9 +93,11 @@ TEST_F(MenuTest, HelpLineOfTheHighlightedItemOnRow25) {
   Run(kDown + kDown + "\r", 1, true);
   std::string row25(platform::ScreenRowText(25));
   EXPECT_EQ(row25.substr(0, 12), "  help three");
-  EXPECT_EQ(row25.find_first_not_of(' ', 12), std::string::npos) << "the previous help text is gone";
+  EXPECT_EQ(row25.find_first_not_of(' ', 12), std::string::npos)
+      << "the previous help text is gone";
   EXPECT_EQ(platform::ScreenAttr(2, 25), 0x70);  // black on light grey
-  for (int column = 1; column <= 80; ++column) EXPECT_EQ(platform::ScreenAttr(column, 25) >> 4, 7) << column;
+  for (int column = 1; column <= 80; ++column)
+    EXPECT_EQ(platform::ScreenAttr(column, 25) >> 4, 7) << column;
 }
 
 TEST_F(MenuTest, WithoutHelpRow25IsLeftAlone) {

@@ -32,7 +32,8 @@ uint8_t* Screen() {
 
 // Byte offset of a cell; linear, so column 81 is column 1 of the next row.
 size_t CellOffset(int column, int row) {
-  return static_cast<size_t>(row - 1) * platform::kScreenColumns * 2 + static_cast<size_t>(column - 1) * 2;
+  return static_cast<size_t>(row - 1) * platform::kScreenColumns * 2 +
+         static_cast<size_t>(column - 1) * 2;
 }
 
 // Copies one saved row between screen and save area, keeping inside the

@@ -63,7 +63,8 @@ TEST_F(WindowsTest, RecordWindowAtRowNineSavesRowsNineToFourteen) {
   // Row after row of 81 cells from row 9, column 1 on: linear screen memory.
   for (int row = 0; row < 6; ++row) {
     size_t from = static_cast<size_t>(8 + row) * 160;
-    EXPECT_EQ(std::memcmp(save->cells.get() + row * 162, before.data() + from, 162), 0) << "row " << 9 + row;
+    EXPECT_EQ(std::memcmp(save->cells.get() + row * 162, before.data() + from, 162), 0)
+        << "row " << 9 + row;
   }
 
   // The frame from column 1 to 80 on rows 9 to 13, in colour 9 on 0.
@@ -200,8 +201,8 @@ TEST(ZoomPlanTest, TallWindowHeightensEveryFourthStepWithoutDelay) {
 }
 
 TEST(ZoomPlanTest, DelayCuts) {
-  EXPECT_EQ(PlanZoom(1, 4, 18, 76, 9).delayMs, 3);   // rows > 8 and cols > 40
-  EXPECT_EQ(PlanZoom(1, 4, 9, 40, 9).delayMs, 4);    // only rows > 4 and cols > 30
+  EXPECT_EQ(PlanZoom(1, 4, 18, 76, 9).delayMs, 3);  // rows > 8 and cols > 40
+  EXPECT_EQ(PlanZoom(1, 4, 9, 40, 9).delayMs, 4);   // only rows > 4 and cols > 30
   EXPECT_EQ(PlanZoom(1, 4, 4, 76, 9).delayMs, 9);
   EXPECT_EQ(PlanZoom(1, 9, 3, 76, 1).delayMs, 1);
 }

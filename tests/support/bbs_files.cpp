@@ -122,9 +122,9 @@ Bytes MessagesEzy() { return FilledBlock(kMessagesEzySize); }
 
 std::string DorInfo(const DorInfoFields& fields) {
   const std::string* lines[] = {
-      &fields.bbsName,     &fields.sysopFirstName, &fields.sysopLastName, &fields.comLine,
-      &fields.baudLine,    &fields.networkLine,    &fields.firstName,     &fields.lastName,
-      &fields.location,    &fields.graphics,       &fields.minutesLine,   &fields.securityLine,
+      &fields.bbsName,        &fields.sysopFirstName, &fields.sysopLastName, &fields.comLine,
+      &fields.baudLine,       &fields.networkLine,    &fields.firstName,     &fields.lastName,
+      &fields.location,       &fields.graphics,       &fields.minutesLine,   &fields.securityLine,
       &fields.userRecordLine,
   };
   std::string text;
@@ -154,7 +154,8 @@ Bytes UserOnBbs(const std::vector<UserOnFields>& records) {
   Bytes file;
   for (size_t k = 0; k < records.size(); ++k) {
     Bytes record(kUserOnRecordSize);
-    for (size_t i = 0; i < kUserOnRecordSize; ++i) record[i] = FillerByte(k * kUserOnRecordSize + i);
+    for (size_t i = 0; i < kUserOnRecordSize; ++i)
+      record[i] = FillerByte(k * kUserOnRecordSize + i);
     const UserOnFields& fields = records[k];
     PutPascalString(record.data(), 0, 35, fields.userName);
     PutPascalString(record.data(), 36, 35, fields.alias);
@@ -201,7 +202,8 @@ void WriteConfigBbs(const std::string& dir, const ConfigBbsFields& fields) {
 void WriteConstantEzy(const std::string& dir, const ConstantEzyFields& fields) {
   WriteFile(dir, "CONSTANT.EZY", ConstantEzy(fields));
 }
-void WriteConfigEzy(const std::string& dir, const std::string& name, const ConfigEzyFields& fields) {
+void WriteConfigEzy(const std::string& dir, const std::string& name,
+                    const ConfigEzyFields& fields) {
   WriteFile(dir, name, ConfigEzy(fields));
 }
 void WriteMessagesEzy(const std::string& dir) { WriteFile(dir, "MESSAGES.EZY", MessagesEzy()); }
@@ -215,7 +217,8 @@ void WriteUserOnBbs(const std::string& dir, const std::vector<UserOnFields>& rec
 void WriteFile(const std::string& directory, const std::string& name, const Bytes& bytes) {
   std::string path = JoinPath(directory, name);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 

@@ -19,12 +19,12 @@ uint8_t FillerByte(size_t i);
 Bytes FilledBlock(size_t size);
 
 // Record sizes.
-constexpr size_t kExitInfoBbsSize = 2363;     // ProBoard 2.0x, RemoteAccess 2.0x
-constexpr size_t kExitInfoRa111Size = 1493;   // RemoteAccess 1.11
-constexpr size_t kExitInfoSbbsSize = 644;     // SBBS 1.17-3
-constexpr size_t kExitInfoEzySize = 1028;     // EzyCom 1.02 EXITINFO.<n>
-constexpr size_t kConfigRa2Size = 6331;       // RemoteAccess 2.0x CONFIG.RA
-constexpr size_t kConfigRa111Size = 3186;     // RemoteAccess 1.11 CONFIG.RA
+constexpr size_t kExitInfoBbsSize = 2363;    // ProBoard 2.0x, RemoteAccess 2.0x
+constexpr size_t kExitInfoRa111Size = 1493;  // RemoteAccess 1.11
+constexpr size_t kExitInfoSbbsSize = 644;    // SBBS 1.17-3
+constexpr size_t kExitInfoEzySize = 1028;    // EzyCom 1.02 EXITINFO.<n>
+constexpr size_t kConfigRa2Size = 6331;      // RemoteAccess 2.0x CONFIG.RA
+constexpr size_t kConfigRa111Size = 3186;    // RemoteAccess 1.11 CONFIG.RA
 constexpr size_t kConfigProSize = 2000;
 constexpr size_t kModemProSize = 986;
 constexpr size_t kUsersXiRecordSize = 253;
@@ -37,13 +37,13 @@ constexpr size_t kUserOnRecordSize = 214;
 
 // EXITINFO.BBS of ProBoard 2.0x / RemoteAccess 2.0x (2363 bytes).
 struct ExitInfoBbsFields {
-  uint16_t baudRate = 2400;          // 0
-  std::string userName = "John Smith";   // 241, up to 35
-  std::string userAlias = "Johnny";      // 507, up to 35
-  std::string lastCallTime = "21:15";    // 660, up to 5
-  std::string lastCallDate = "03-15-94"; // 666, up to 8, month first
-  uint8_t dateFormat = 0;                // 1157; 1 = day first
-  uint16_t timeLeftMinutes = 45;         // 1293
+  uint16_t baudRate = 2400;               // 0
+  std::string userName = "John Smith";    // 241, up to 35
+  std::string userAlias = "Johnny";       // 507, up to 35
+  std::string lastCallTime = "21:15";     // 660, up to 5
+  std::string lastCallDate = "03-15-94";  // 666, up to 8, month first
+  uint8_t dateFormat = 0;                 // 1157; 1 = day first
+  uint16_t timeLeftMinutes = 45;          // 1293
 };
 Bytes ExitInfoBbs(const ExitInfoBbsFields& fields);
 
@@ -70,10 +70,10 @@ Bytes ExitInfoEzy(const ExitInfoEzyFields& fields);
 
 // CONFIG.RA: 6331 bytes (2.0x) or 3186 bytes (1.11), the same offsets.
 struct ConfigRaFields {
-  std::string userFilesDirectory;          // 995 (1.11)
-  std::string bbsName = "The Test BBS";    // 1258, up to 80 here
-  std::string sysopName = "Sam Sysop";     // 1374, up to 35
-  std::string logFile = "/bbs/RA.LOG";     // 1410
+  std::string userFilesDirectory;        // 995 (1.11)
+  std::string bbsName = "The Test BBS";  // 1258, up to 80 here
+  std::string sysopName = "Sam Sysop";   // 1374, up to 35
+  std::string logFile = "/bbs/RA.LOG";   // 1410
   size_t size = kConfigRa2Size;
 };
 Bytes ConfigRa(const ConfigRaFields& fields);
@@ -120,20 +120,20 @@ Bytes MessagesEzy();
 // DORINFO1.DEF / DORINFO<n>.DEF: text lines ended by CR LF. Lines that the
 // door does not use get plausible defaults.
 struct DorInfoFields {
-  std::string bbsName = "THE TEST BBS";   // 1
-  std::string sysopFirstName = "SAM";     // 2
-  std::string sysopLastName = "SYSOP";    // 3
-  std::string comLine = "COM1";           // 4
+  std::string bbsName = "THE TEST BBS";      // 1
+  std::string sysopFirstName = "SAM";        // 2
+  std::string sysopLastName = "SYSOP";       // 3
+  std::string comLine = "COM1";              // 4
   std::string baudLine = "2400 BAUD,N,8,1";  // 5
-  std::string networkLine = "0";          // 6
-  std::string firstName = "JOHN";         // 7
-  std::string lastName = "SMITH";         // 8
-  std::string location = "SOMEWHERE";     // 9
-  std::string graphics = "1";             // 10
-  std::string minutesLine = "45";         // 11
-  std::string securityLine = "10";        // 12 (written when lineCount > 11)
-  std::string userRecordLine = "0";       // 13
-  size_t lineCount = 11;                  // lines written, 1..13 (fewer cuts them off)
+  std::string networkLine = "0";             // 6
+  std::string firstName = "JOHN";            // 7
+  std::string lastName = "SMITH";            // 8
+  std::string location = "SOMEWHERE";        // 9
+  std::string graphics = "1";                // 10
+  std::string minutesLine = "45";            // 11
+  std::string securityLine = "10";           // 12 (written when lineCount > 11)
+  std::string userRecordLine = "0";          // 13
+  size_t lineCount = 11;                     // lines written, 1..13 (fewer cuts them off)
 };
 std::string DorInfo(const DorInfoFields& fields);
 // The lines of a DORINFO text (CR LF or LF ended), for checking a rewrite.
@@ -141,13 +141,13 @@ std::vector<std::string> SplitLines(std::string_view text);
 
 // One USERON.BBS record (214 bytes).
 struct UserOnFields {
-  std::string userName;            // 0, up to 35
-  std::string alias;               // 36, up to 35
-  uint8_t line = 1;                // 72
-  uint16_t baudRate = 2400;        // 73
+  std::string userName;                // 0, up to 35
+  std::string alias;                   // 36, up to 35
+  uint8_t line = 1;                    // 72
+  uint16_t baudRate = 2400;            // 73
   std::string location = "Somewhere";  // 75, up to 25
-  uint8_t activityCode = 0;        // 101
-  std::string activityText;        // 103, up to 10
+  uint8_t activityCode = 0;            // 101
+  std::string activityText;            // 103, up to 10
 };
 // The records in order; record k's filler starts at k * 214 so that records
 // differ from each other.
@@ -157,7 +157,8 @@ Bytes UserOnBbs(const std::vector<UserOnFields>& records);
 void WriteExitInfoBbs(const std::string& dir, const ExitInfoBbsFields& fields);
 void WriteExitInfoRa111(const std::string& dir, const ExitInfoShortFields& fields);
 void WriteExitInfoSbbs(const std::string& dir, const ExitInfoShortFields& fields);
-void WriteExitInfoEzy(const std::string& dir, int node, const ExitInfoEzyFields& fields);  // EXITINFO.<node>
+void WriteExitInfoEzy(const std::string& dir, int node,
+                      const ExitInfoEzyFields& fields);  // EXITINFO.<node>
 void WriteConfigRa(const std::string& dir, const ConfigRaFields& fields);
 void WriteConfigPro(const std::string& dir, const ConfigProFields& fields);
 void WriteModemPro(const std::string& dir, const ModemProFields& fields);

@@ -96,10 +96,17 @@ bool StartChild(const ChildOptions& options, ChildProcess* child) {
   if (pid == 0) {
     for (int i = 0; i < 3; ++i) {
       switch (modes[i]) {
-        case StreamMode::kDevNull: dup2(devNull, i); break;
-        case StreamMode::kPipe: dup2(i == 0 ? pipes[i][0] : pipes[i][1], i); break;
-        case StreamMode::kPty: dup2(options.ptySlave, i); break;
-        case StreamMode::kInherit: break;
+        case StreamMode::kDevNull:
+          dup2(devNull, i);
+          break;
+        case StreamMode::kPipe:
+          dup2(i == 0 ? pipes[i][0] : pipes[i][1], i);
+          break;
+        case StreamMode::kPty:
+          dup2(options.ptySlave, i);
+          break;
+        case StreamMode::kInherit:
+          break;
       }
     }
     bool usesPty = false;
@@ -110,7 +117,8 @@ bool StartChild(const ChildOptions& options, ChildProcess* child) {
     }
     for (const auto& [from, to] : inherited) PlaceFd(from, to);
     signal(SIGPIPE, SIG_DFL);
-    if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) _exit(127);
+    if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0)
+      _exit(127);
     execve(options.program.c_str(), argv.data(), envp.data());
     _exit(127);
   }

@@ -15,7 +15,8 @@ namespace test_support {
 
 TempDir::TempDir() {
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/morv-test-XXXXXX";
+  std::string pattern =
+      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/morv-test-XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   if (mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -65,7 +66,8 @@ ScopedChdir::~ScopedChdir() {
   }
 }
 
-ScopedEnv::ScopedEnv(const std::string& name, const std::string& value) : name_(name), active_(true) {
+ScopedEnv::ScopedEnv(const std::string& name, const std::string& value)
+    : name_(name), active_(true) {
   const char* old = std::getenv(name.c_str());
   hadValue_ = old != nullptr;
   if (hadValue_) previous_ = old;

@@ -150,7 +150,8 @@ TmuxPane::~TmuxPane() {
 
 bool TmuxPane::Start(const std::string& commandLine, const std::string& workingDirectory) {
   std::string config = "set -g status off\nset -g history-limit 0\n";
-  if (!options_.terminalType.empty()) config += "set -g default-terminal " + options_.terminalType + "\n";
+  if (!options_.terminalType.empty())
+    config += "set -g default-terminal " + options_.terminalType + "\n";
   std::ofstream(dir_.File("tmux.conf")) << config;
   // The status goes to a file by one rename, so that a reader never sees it
   // half written; the pane's own "Pane is dead" notice would scroll the
@@ -159,9 +160,10 @@ bool TmuxPane::Start(const std::string& commandLine, const std::string& workingD
   const std::string written = ShellQuote(dir_.File("status.tmp"));
   const std::string command = commandLine + "\necho $? > " + written + " && mv " + written + " " +
                               status + "\nexec sleep 3600";
-  std::vector<std::string> arguments = {"new-session", "-d", "-s", kSession,
-                                        "-x", std::to_string(options_.columns),
-                                        "-y", std::to_string(options_.rows)};
+  std::vector<std::string> arguments = {"new-session", "-d",
+                                        "-s",          kSession,
+                                        "-x",          std::to_string(options_.columns),
+                                        "-y",          std::to_string(options_.rows)};
   if (!workingDirectory.empty()) arguments.insert(arguments.end(), {"-c", workingDirectory});
   arguments.push_back(command);
   started_ = true;
