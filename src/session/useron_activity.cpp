@@ -1,11 +1,9 @@
 // SetOnlineActivity: writes the door's name as the caller's activity into
-// the caller's record of RemoteAccess 2.0x's USERON.BBS (214-byte records:
-// name at 0, activity code at 101, activity text at 103).
+// the caller's record of RemoteAccess 2.0x's USERON.BBS.
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "platform/byte_fields.h"
+#include "formats/useron_record.h"
 #include "platform/dos_file.h"
 #include "platform/exit_chain.h"
 #include "session/session_info.h"
@@ -15,11 +13,7 @@
 namespace session {
 namespace {
 
-constexpr size_t kUserOnRecordSize = 214;
-constexpr size_t kNameOffset = 0;
-constexpr size_t kActivityCodeOffset = 101;
-constexpr size_t kActivityTextOffset = 103;
-constexpr uint8_t kOwnActivityText = 255;
+using formats::kUserOnRecordSize;
 
 void OrFail(int result) {
   if (result != 0) platform::RunError(result);
@@ -38,20 +32,19 @@ void SetOnlineActivity(std::string_view text) {
   OrFail(platform::DosFileSize(file, &size));
   const int64_t recordCount = size / static_cast<int64_t>(kUserOnRecordSize);
   const std::string wanted = UpperCase(info.userName);
-  std::vector<uint8_t> record(kUserOnRecordSize);
+  formats::UserOnRecord record;
   int64_t recordsRead = 0;
   bool matches = false;
   do {
-    OrFail(platform::DosRead(file, record.data(), record.size()));
+    OrFail(platform::DosRead(file, record.bytes.data(), record.bytes.size()));
     ++recordsRead;
-    matches = UpperCase(platform::GetPascalString(record.data(), kNameOffset, 35)) == wanted;
+    matches = UpperCase(formats::UserOnName(record)) == wanted;
   } while (!matches && recordsRead < recordCount);
 
   if (matches) {
-    platform::PutU8(record.data(), kActivityCodeOffset, kOwnActivityText);
-    platform::PutPascalString(record.data(), kActivityTextOffset, 10, text);
+    formats::SetUserOnOwnActivity(record, text);
     OrFail(platform::DosSeek(file, (recordsRead - 1) * static_cast<int64_t>(kUserOnRecordSize)));
-    OrFail(platform::DosWrite(file, record.data(), record.size()));
+    OrFail(platform::DosWrite(file, record.bytes.data(), record.bytes.size()));
   }
   OrFail(platform::DosClose(file));
 }
