@@ -3,7 +3,7 @@
 // longer than the record loads.
 #include <regex>
 
-#include "door_harness.h"
+#include "door_end_to_end_test_fixture.h"
 
 namespace door_e2e {
 namespace {

@@ -1,6 +1,6 @@
 // End-to-end test of the demo BBS generator: the directory it lays out is a
 // BBS on which the door starts, runs a session and ends as on a real one.
-#include "door_harness.h"
+#include "door_end_to_end_test_fixture.h"
 
 namespace door_e2e {
 namespace {

@@ -3,7 +3,7 @@
 // RemoteAccess 1.11 BBS, whose CONFIG.RA has 3186 bytes.
 #include <poll.h>
 
-#include "door_harness.h"
+#include "door_end_to_end_test_fixture.h"
 
 namespace door_e2e {
 namespace {

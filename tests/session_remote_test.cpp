@@ -2,7 +2,7 @@
 // caller: what the caller receives at start-up and at the farewell, the
 // status line on the sysop's screen, the caller's hang-up, SIGTERM, and the
 // drop files written back at every end.
-#include "door_harness.h"
+#include "door_end_to_end_test_fixture.h"
 
 namespace door_e2e {
 namespace {

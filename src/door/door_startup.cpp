@@ -17,6 +17,7 @@
 #include "session/session_init.h"
 #include "session/session_output.h"
 #include "session/session_startup.h"
+#include "session/useron_activity.h"
 #include "session/utility.h"
 
 namespace door {

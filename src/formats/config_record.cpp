@@ -3,6 +3,7 @@
 #include "formats/config_record.h"
 
 #include "platform/byte_fields.h"
+#include "platform/dos_whole_file.h"
 
 namespace formats {
 

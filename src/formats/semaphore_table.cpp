@@ -5,6 +5,7 @@
 #include "platform/byte_fields.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
+#include "platform/dos_whole_file.h"
 
 namespace formats {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "platform/byte_fields.h"
 #include "platform/dos_file.h"
+#include "platform/dos_whole_file.h"
 
 namespace formats {
 

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "platform/console_terminal.h"
+#include "platform/cp437.h"
 #include "platform/exit_chain.h"
 #include "platform/fatal_signals.h"
 #include "platform/screen.h"

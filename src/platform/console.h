@@ -4,8 +4,6 @@
 // headless: the cells are kept and nothing is shown.
 #pragma once
 
-#include <string>
-
 namespace platform {
 
 // Starts the console. With allowTerminal and standard input and output both
@@ -19,11 +17,5 @@ void ConsoleSync();
 // still readable on it (no alternate screen, no clearing).
 void ConsoleStop();
 void ConsoleBell();
-
-// The Unicode character shown for a code page 437 byte, and the reverse
-// mapping (0 when the character has no code page 437 byte).
-char32_t Cp437ToUnicode(unsigned char c);
-unsigned char UnicodeToCp437(char32_t u);
-std::string Cp437ToUtf8(std::string_view text);
 
 }  // namespace platform

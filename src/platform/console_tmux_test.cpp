@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console_test_tmux.h"
+#include "platform/console_tmux_test_fixture.h"
 #include "support/bbs_files.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"

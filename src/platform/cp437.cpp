@@ -1,12 +1,12 @@
 // Code page 437 and Unicode: the glyph shown for each of the 256 bytes (the
 // control codes as their graphic characters, as the PC screen shows them)
 // and the way back for typed characters.
+#include "platform/cp437.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
-
-#include "platform/console.h"
 
 namespace platform {
 namespace {

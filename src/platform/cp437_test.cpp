@@ -1,13 +1,13 @@
 // Code page 437 and Unicode: the glyph table, the way back, UTF-8 text, and
 // that every glyph takes one terminal column.
+#include "platform/cp437.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cwchar>
 #include <set>
 #include <string>
-
-#include "platform/console.h"
 
 namespace platform {
 namespace {

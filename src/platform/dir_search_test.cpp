@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "platform/dos_error.h"
-#include "platform/dos_test_support.h"
+#include "platform/dos_test_fixture.h"
 
 namespace platform {
 namespace {

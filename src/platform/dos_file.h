@@ -1,7 +1,6 @@
 // DOS-style binary files: open read-only or read/write (no locks, "deny
-// none"), create, exact-size reads, writes, seek, size, delete, rename and the
-// replacement of a whole file through a temporary file and one rename. Every
-// operation returns 0 or a DOS error code.
+// none"), create, exact-size reads, writes, seek, size, delete, and rename.
+// Every operation returns 0 or a DOS error code.
 #pragma once
 
 #include <cstddef>
@@ -39,19 +38,5 @@ int DosReadAndClose(DosFile& file, void* buffer, size_t size);
 
 int DosDelete(std::string_view name);
 int DosRename(std::string_view from, std::string_view to);
-
-// Writes the contents to a temporary file in the same directory and renames
-// it over name, so that readers never see the file missing or half written.
-// On failure name is untouched and the temporary file is removed.
-int DosReplaceFile(std::string_view name, std::string_view contents);
-
-// Renames a finished temporary file over target in one step (DosRename
-// refuses an existing target, as DOS does). An existing target keeps its
-// permissions, and a symbolic link keeps pointing at the file, which is the
-// one replaced.
-int DosRenameOver(std::string_view temporary, std::string_view target);
-
-// Reads a whole file (at most maxBytes) into contents.
-int DosReadWholeFile(std::string_view name, std::string* contents, size_t maxBytes = 1 << 24);
 
 }  // namespace platform

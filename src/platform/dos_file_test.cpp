@@ -11,7 +11,8 @@
 #include <thread>
 
 #include "platform/dos_error.h"
-#include "platform/dos_test_support.h"
+#include "platform/dos_test_fixture.h"
+#include "platform/dos_whole_file.h"
 
 namespace platform {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos_error.h"
-#include "platform/dos_test_support.h"
+#include "platform/dos_test_fixture.h"
 
 namespace platform {
 namespace {

@@ -1,6 +1,8 @@
 // Whole-file operations: reading a file at once, and replacing a file by
 // writing a temporary file beside it and renaming that over the old one, so a
 // reader sees the old contents or the new ones, never a missing or half file.
+#include "platform/dos_whole_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -10,6 +10,7 @@
 
 #include "platform/console.h"
 #include "platform/console_terminal.h"
+#include "platform/cp437.h"
 #include "platform/wait.h"
 
 namespace platform {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/console_test_tmux.h"
+#include "platform/console_tmux_test_fixture.h"
 #include "platform/wait.h"
 #include "support/bbs_files.h"
 #include "support/tmux_pane.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "session/session_startup_fixture.h"
+#include "session/session_startup_test_fixture.h"
 
 namespace session_test {
 namespace {

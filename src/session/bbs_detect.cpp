@@ -1,13 +1,14 @@
 // Detection of the BBS that started the door: the first kind whose
 // environment variable names a directory holding its identifying file at
 // exactly the identifying size.
+#include "session/bbs_detect.h"
+
 #include <cstdint>
 #include <string>
 
 #include "platform/dos_file.h"
 #include "platform/environment.h"
 #include "session/session_info.h"
-#include "session/session_startup.h"
 #include "session/utility.h"
 
 namespace session {

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "session/session_startup_fixture.h"
+#include "session/session_startup_test_fixture.h"
 
 namespace session_test {
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
+#include "platform/dos_whole_file.h"
 #include "platform/exit_chain.h"
 #include "platform/text_file.h"
 #include "session/bbs_decimal.h"

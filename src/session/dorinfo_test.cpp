@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "session/bbs_decimal.h"
-#include "session/session_startup_fixture.h"
+#include "session/session_startup_test_fixture.h"
 
 namespace session_test {
 namespace {

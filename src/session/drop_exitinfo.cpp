@@ -9,6 +9,7 @@
 
 #include "platform/byte_fields.h"
 #include "platform/dos_file.h"
+#include "platform/dos_whole_file.h"
 #include "platform/environment.h"
 #include "platform/exit_chain.h"
 #include "session/bbs_decimal.h"

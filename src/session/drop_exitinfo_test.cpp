@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/byte_fields.h"
-#include "session/session_startup_fixture.h"
+#include "session/session_startup_test_fixture.h"
 
 namespace session_test {
 namespace {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/dos_whole_file.h"
 #include "session/session_output_test_fixture.h"
 
 namespace session_io_test {

@@ -12,7 +12,7 @@
 #include "session/session_info.h"
 #include "session/session_input.h"
 #include "session/session_output.h"
-#include "session/session_startup.h"
+#include "session/session_shutdown.h"
 #include "session/session_status.h"
 #include "session/utility.h"
 

@@ -1,9 +1,8 @@
-// Session layer initialisation at program start, the test option with its
-// capture file DOOR.ANS, and the caller's activity in USERON.BBS.
+// Session layer initialisation at program start: the test option with its
+// capture file DOOR.ANS and the exit handler.
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace session {
 
@@ -14,6 +13,5 @@ struct InitState {
 InitState& Init();
 
 void SessionInit();
-void SetOnlineActivity(std::string_view text);
 
 }  // namespace session

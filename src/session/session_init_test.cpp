@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "session/session_startup_fixture.h"
+#include "session/session_startup_test_fixture.h"
 #include "session/utility.h"
 
 namespace session_test {

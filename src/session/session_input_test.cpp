@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/dos_whole_file.h"
 #include "session/session_output_test_fixture.h"
 
 namespace session_io_test {

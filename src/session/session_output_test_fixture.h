@@ -16,6 +16,7 @@
 
 #include "platform/clock.h"
 #include "platform/dos_file.h"
+#include "platform/dos_whole_file.h"
 #include "platform/exit_chain.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"

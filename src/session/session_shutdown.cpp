@@ -2,6 +2,8 @@
 // the handler before it, closes the capture file, and when a session was
 // opened releases the port, writes the caller's minutes back into the drop
 // files and clears the status line; last it logs a run-time error.
+#include "session/session_shutdown.h"
+
 #include <string>
 
 #include "platform/exit_chain.h"
@@ -13,7 +15,6 @@
 #include "session/session_info.h"
 #include "session/session_init.h"
 #include "session/session_output.h"
-#include "session/session_startup.h"
 #include "session/session_status.h"
 #include "session/utility.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/byte_fields.h"
-#include "session/session_startup_fixture.h"
+#include "session/session_startup_test_fixture.h"
 #include "support/file_size_limit.h"
 
 namespace session_test {

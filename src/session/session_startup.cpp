@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/exit_chain.h"
 #include "session/bbs_config.h"
+#include "session/bbs_detect.h"
 #include "session/dorinfo.h"
 #include "session/drop_exitinfo.h"
 #include "session/fossil.h"

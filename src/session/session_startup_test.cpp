@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "session/session_startup_fixture.h"
+#include "session/session_startup_test_fixture.h"
 #include "session/session_startup_texts.h"
 
 namespace session_test {

@@ -1,5 +1,7 @@
 // SetOnlineActivity: writes the door's name as the caller's activity into
 // the caller's record of RemoteAccess 2.0x's USERON.BBS.
+#include "session/useron_activity.h"
+
 #include <string>
 #include <string_view>
 
@@ -7,7 +9,6 @@
 #include "platform/dos_file.h"
 #include "platform/exit_chain.h"
 #include "session/session_info.h"
-#include "session/session_init.h"
 #include "session/utility.h"
 
 namespace session {
