@@ -1,14 +1,24 @@
 // morvset: the sysop's configuration editor for MORV.CFG and SEMA.DAT, which
-// lie in the directory of the program itself.
+// lie in the directory of the program itself. --help and --version are
+// answered before the editor touches the terminal or a file.
+#include <cstdio>
+
 #include "config_editor/editor_files.h"
+#include "config_editor/help_text.h"
 #include "config_editor/main_menu.h"
 #include "config_editor/runtime_error_report.h"
 #include "platform/console.h"
 #include "platform/environment.h"
+#include "platform/information_option.h"
 #include "platform/signals.h"
 
 int main(int argc, char** argv) {
-  platform::SetCommandLine(argc, argv);  // the editor takes no arguments
+  if (auto text = platform::InformationOptionText(argc, argv, config_editor::kMorvsetHelpText,
+                                                  config_editor::kMorvsetVersionText)) {
+    std::fwrite(text->data(), 1, text->size(), stdout);
+    return 0;
+  }
+  platform::SetCommandLine(argc, argv);  // the editor takes no other arguments
   platform::InstallSignalHandlers();
   platform::ConsoleStart(true);
   config_editor::InstallRuntimeErrorReport();
