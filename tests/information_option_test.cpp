@@ -11,7 +11,7 @@
 
 #include "config_editor/help_text.h"
 #include "door/help_text.h"
-#include "door_harness.h"
+#include "door_end_to_end_test_fixture.h"
 
 namespace door_e2e {
 namespace {
