@@ -9,6 +9,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
+#include "platform/file_calls.h"
 
 namespace platform {
 namespace {
@@ -62,12 +63,12 @@ int DosFindAll(std::string_view pattern, std::vector<std::string>* names) {
     if (result == kDosFileNotFound) return kDosPathNotFound;
     if (result != kDosOk) return result;
   }
-  DIR* dir = opendir(hostDirectory.c_str());
+  DIR* dir = Fs().opendir(hostDirectory.c_str());
   if (dir == nullptr) {
     return errno == ENOENT || errno == ENOTDIR ? kDosPathNotFound : DosErrorFromErrno(errno);
   }
   errno = 0;
-  while (const dirent* entry = readdir(dir)) {
+  while (const dirent* entry = Fs().readdir(dir)) {
     std::string_view name = entry->d_name;
     if (name != "." && name != ".." && DosWildcardMatch(namePattern, name)) {
       names->emplace_back(name);
@@ -75,7 +76,7 @@ int DosFindAll(std::string_view pattern, std::vector<std::string>* names) {
     errno = 0;
   }
   int result = errno != 0 ? DosErrorFromErrno(errno) : kDosOk;
-  closedir(dir);
+  Fs().closedir(dir);
   return result;
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
+#include "platform/file_calls.h"
 
 namespace platform {
 namespace {
@@ -18,17 +19,18 @@ namespace {
 // A failed read or write: EBADF on a handle that is open but not for this
 // direction is DOS's "access denied".
 int HandleError(const DosFile& file, int err, bool writing) {
-  if (err == EBADF && file.fd >= 0 && fcntl(file.fd, F_GETFL) != -1) return kDosAccessDenied;
+  if (err == EBADF && file.fd >= 0 && Fs().fcntl(file.fd, F_GETFL, 0) != -1)
+    return kDosAccessDenied;
   return DosErrorFromErrno(err, writing);
 }
 
 // Opens the host file; a directory is no file to a DOS program (5).
 int OpenHost(const std::string& hostPath, int flags, DosFile* file) {
-  int fd = open(hostPath.c_str(), flags | O_CLOEXEC, 0666);
+  int fd = Fs().open(hostPath.c_str(), flags | O_CLOEXEC, 0666);
   if (fd < 0) return DosErrorFromErrno(errno);
   struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    close(fd);
+  if (Fs().fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    Fs().close(fd);
     return kDosAccessDenied;
   }
   file->fd = fd;
@@ -38,7 +40,7 @@ int OpenHost(const std::string& hostPath, int flags, DosFile* file) {
 
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat first, second;
-  return lstat(a.c_str(), &first) == 0 && lstat(b.c_str(), &second) == 0 &&
+  return Fs().lstat(a.c_str(), &first) == 0 && Fs().lstat(b.c_str(), &second) == 0 &&
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
@@ -78,7 +80,7 @@ int DosRead(DosFile& file, void* buffer, size_t size, size_t* got) {
   size_t done = 0;
   int result = kDosOk;
   while (done < size) {
-    ssize_t n = read(file.fd, static_cast<char*>(buffer) + done, size - done);
+    ssize_t n = Fs().read(file.fd, static_cast<char*>(buffer) + done, size - done);
     if (n > 0) {
       done += static_cast<size_t>(n);
     } else if (n == 0) {
@@ -96,7 +98,7 @@ int DosRead(DosFile& file, void* buffer, size_t size, size_t* got) {
 int DosWrite(DosFile& file, const void* data, size_t size) {
   size_t done = 0;
   while (done < size) {
-    ssize_t n = write(file.fd, static_cast<const char*>(data) + done, size - done);
+    ssize_t n = Fs().write(file.fd, static_cast<const char*>(data) + done, size - done);
     if (n > 0) {
       done += static_cast<size_t>(n);
     } else if (n == 0) {
@@ -109,12 +111,13 @@ int DosWrite(DosFile& file, const void* data, size_t size) {
 }
 
 int DosSeek(DosFile& file, int64_t position) {
-  if (lseek(file.fd, static_cast<off_t>(position), SEEK_SET) < 0) return DosErrorFromErrno(errno);
+  if (Fs().lseek(file.fd, static_cast<off_t>(position), SEEK_SET) < 0)
+    return DosErrorFromErrno(errno);
   return kDosOk;
 }
 
 int DosTell(DosFile& file, int64_t* position) {
-  off_t at = lseek(file.fd, 0, SEEK_CUR);
+  off_t at = Fs().lseek(file.fd, 0, SEEK_CUR);
   if (at < 0) return DosErrorFromErrno(errno);
   *position = at;
   return kDosOk;
@@ -122,14 +125,14 @@ int DosTell(DosFile& file, int64_t* position) {
 
 int DosFileSize(DosFile& file, int64_t* size) {
   struct stat st;
-  if (fstat(file.fd, &st) != 0) return DosErrorFromErrno(errno);
+  if (Fs().fstat(file.fd, &st) != 0) return DosErrorFromErrno(errno);
   *size = st.st_size;
   return kDosOk;
 }
 
 int DosClose(DosFile& file) {
   if (file.fd < 0) return kDosInvalidHandle;
-  int result = close(file.fd) == 0 || errno == EINTR ? kDosOk : DosErrorFromErrno(errno, true);
+  int result = Fs().close(file.fd) == 0 || errno == EINTR ? kDosOk : DosErrorFromErrno(errno, true);
   file.fd = -1;
   return result;
 }
@@ -144,7 +147,8 @@ int DosDelete(std::string_view name) {
   std::string hostPath;
   int result = ResolveDosPath(name, &hostPath);
   if (result != kDosOk) return result;
-  if (unlink(hostPath.c_str()) != 0) return DosErrorFromErrno(errno);  // a directory: EISDIR, 5
+  if (Fs().unlink(hostPath.c_str()) != 0)
+    return DosErrorFromErrno(errno);  // a directory: EISDIR, 5
   return kDosOk;
 }
 
@@ -157,11 +161,11 @@ int DosRename(std::string_view from, std::string_view to) {
   result = ResolveForCreate(to, &target);
   if (result != kDosOk) return result;
   struct stat st;
-  if (lstat(target.c_str(), &st) == 0) {
+  if (Fs().lstat(target.c_str(), &st) == 0) {
     if (!SameFile(source, target)) return kDosAccessDenied;
     target = DirectoryPart(target) + NamePart(to);
   }
-  if (rename(source.c_str(), target.c_str()) != 0) return DosErrorFromErrno(errno);
+  if (Fs().rename(source.c_str(), target.c_str()) != 0) return DosErrorFromErrno(errno);
   return kDosOk;
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/environment.h"
+#include "platform/file_calls.h"
 
 namespace platform {
 namespace {
@@ -36,7 +37,7 @@ std::string Join(const std::string& directory, std::string_view name) {
 
 bool IsDirectory(const std::string& hostPath) {
   struct stat st;
-  return stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return Fs().stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // The host directory a DOS path starts from ("" for the current directory)
@@ -71,17 +72,17 @@ std::vector<std::string_view> Components(std::string_view rest) {
 // ASCII letters (a directory when wantDirectory), in directory order.
 bool FindCaseVariant(const std::string& directory, std::string_view name, bool wantDirectory,
                      std::string* found) {
-  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+  DIR* dir = Fs().opendir(directory.empty() ? "." : directory.c_str());
   if (dir == nullptr) return false;
   bool matched = false;
-  while (const dirent* entry = readdir(dir)) {
+  while (const dirent* entry = Fs().readdir(dir)) {
     if (!SameNameIgnoringCase(entry->d_name, name)) continue;
     if (wantDirectory && !IsDirectory(Join(directory, entry->d_name))) continue;
     *found = entry->d_name;
     matched = true;
     break;
   }
-  closedir(dir);
+  Fs().closedir(dir);
   return matched;
 }
 
@@ -137,7 +138,7 @@ int ResolveDosPath(std::string_view dosPath, std::string* hostPath) {
   std::string direct = root;
   for (std::string_view part : parts) direct = Join(direct, part);
   struct stat st;
-  if (stat(direct.c_str(), &st) == 0 && (!namesDirectory || S_ISDIR(st.st_mode))) {
+  if (Fs().stat(direct.c_str(), &st) == 0 && (!namesDirectory || S_ISDIR(st.st_mode))) {
     *hostPath = direct;
     return kDosOk;
   }
@@ -149,7 +150,7 @@ int ResolveDosPath(std::string_view dosPath, std::string* hostPath) {
     bool wantDirectory = !last || namesDirectory;
     std::string candidate = Join(path, parts[i]);
     int err = 0;
-    if (stat(candidate.c_str(), &st) != 0) {
+    if (Fs().stat(candidate.c_str(), &st) != 0) {
       err = errno;
     } else if (wantDirectory && !S_ISDIR(st.st_mode)) {
       err = ENOTDIR;

@@ -17,6 +17,7 @@
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
+#include "platform/file_calls.h"
 
 namespace platform {
 namespace {
@@ -32,7 +33,7 @@ int CreateTemporary(const std::string& target, std::string* temporary) {
   std::string stem = DirectoryPart(target) + NamePart(target).substr(0, kMaxTemporaryStem);
   for (int attempt = 0; attempt < 100; ++attempt) {
     *temporary = stem + ".~" + std::to_string(getpid()) + "-" + std::to_string(temporaryCounter++);
-    int fd = open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int fd = Fs().open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -45,7 +46,7 @@ int ReplacementTarget(std::string_view name, std::string* target, struct stat* e
                       bool* exists) {
   int result = ResolveForCreate(name, target);
   if (result != kDosOk) return result;
-  *exists = stat(target->c_str(), existing) == 0;
+  *exists = Fs().stat(target->c_str(), existing) == 0;
   if (*exists && S_ISDIR(existing->st_mode)) return kDosAccessDenied;
   char real[PATH_MAX];
   if (*exists && realpath(target->c_str(), real) != nullptr) *target = real;
@@ -64,7 +65,7 @@ int DosRenameOver(std::string_view temporary, std::string_view name) {
   result = ReplacementTarget(name, &target, &existing, &exists);
   if (result != kDosOk) return result;
   if (exists) chmod(source.c_str(), existing.st_mode & 07777);
-  if (rename(source.c_str(), target.c_str()) != 0) return DosErrorFromErrno(errno, true);
+  if (Fs().rename(source.c_str(), target.c_str()) != 0) return DosErrorFromErrno(errno, true);
   return kDosOk;
 }
 
@@ -76,20 +77,20 @@ int DosReplaceFile(std::string_view name, std::string_view contents) {
   if (result != kDosOk) return result;
   // Replacing a file is writing it: a write-protected file stays as it is,
   // as creating it anew would refuse (the rename alone would not).
-  if (exists && access(target.c_str(), W_OK) != 0) return DosErrorFromErrno(errno, true);
+  if (exists && Fs().access(target.c_str(), W_OK) != 0) return DosErrorFromErrno(errno, true);
 
   std::string temporary;
   int fd = CreateTemporary(target, &temporary);
   if (fd < 0) return DosErrorFromErrno(errno, true);
-  if (exists) fchmod(fd, existing.st_mode & 07777);
+  if (exists) Fs().fchmod(fd, existing.st_mode & 07777);
   DosFile file{fd, temporary};
   result = DosWrite(file, contents.data(), contents.size());
   int closed = DosClose(file);
   if (result == kDosOk) result = closed;
-  if (result == kDosOk && rename(temporary.c_str(), target.c_str()) != 0) {
+  if (result == kDosOk && Fs().rename(temporary.c_str(), target.c_str()) != 0) {
     result = DosErrorFromErrno(errno, true);
   }
-  if (result != kDosOk) unlink(temporary.c_str());
+  if (result != kDosOk) Fs().unlink(temporary.c_str());
   return result;
 }
 

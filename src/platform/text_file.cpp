@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/dos_error.h"
+#include "platform/file_calls.h"
 
 namespace platform {
 namespace {
@@ -123,8 +124,8 @@ int TextOpenAppend(std::string_view name, TextWriter* writer) {
   writer->pending.clear();
   int result = DosOpen(name, kOpenWriteOnly, &writer->file);
   if (result != kDosOk) return result;
-  int flags = fcntl(writer->file.fd, F_GETFL);
-  if (flags == -1 || fcntl(writer->file.fd, F_SETFL, flags | O_APPEND) == -1) {
+  int flags = Fs().fcntl(writer->file.fd, F_GETFL, 0);
+  if (flags == -1 || Fs().fcntl(writer->file.fd, F_SETFL, flags | O_APPEND) == -1) {
     result = DosErrorFromErrno(errno);
     DosClose(writer->file);
   }
