@@ -9,6 +9,7 @@
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 #include "platform/dos_test_fixture.h"
+#include "platform/dos_whole_file.h"
 #include "support/faulty_file_calls.h"
 
 namespace platform {
