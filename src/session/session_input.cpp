@@ -1,28 +1,20 @@
 // Keys from the local keyboard and the remote caller as one source. The
-// caller's ANSI and VT100 cursor and page keys become the PC's 0 + scan code.
-// Waiting blocks in the platform's wait until input arrives or the next
-// status minute is due, so the carrier watch and the time limit act on time.
+// caller's bytes go through the key-sequence decoder, which turns ANSI and
+// VT100 cursor and page keys into the PC's 0 + scan code. Waiting blocks in the platform's wait
+// until input arrives or the next status minute is due, so the carrier watch and the time limit act
+// on time.
 #include "session/session_input.h"
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/wait.h"
 #include "session/fossil.h"
+#include "session/remote_key_decoder.h"
 #include "session/session_info.h"
 #include "session/session_status.h"
 
 namespace session {
 namespace {
-
-constexpr uint8_t kEsc = 27;
-constexpr int64_t kSequencePauseMs = 50;
-
-constexpr uint8_t kScanUp = 72;
-constexpr uint8_t kScanDown = 80;
-constexpr uint8_t kScanRight = 77;
-constexpr uint8_t kScanLeft = 75;
-constexpr uint8_t kScanPageUp = 73;
-constexpr uint8_t kScanPageDown = 81;
 
 // Characters made from a remote sequence, handed out one per read. They are
 // added only to an empty queue, two at a time.
@@ -32,11 +24,12 @@ struct KeyQueue {
   int count = 0;
 };
 KeyQueue keyQueue;
+RemoteKeyDecoder remoteKeys;
 
-void QueuePair(uint8_t first, uint8_t second) {
-  keyQueue.keys[0] = first;
-  keyQueue.keys[1] = second;
-  keyQueue.count = 2;
+void QueueKeys(const DecodedKeys& decoded) {
+  for (int i = 0; i < decoded.count && keyQueue.count < KeyQueue::kCapacity; ++i) {
+    keyQueue.keys[keyQueue.count++] = decoded.keys[i];
+  }
 }
 
 uint8_t TakeQueued() {
@@ -66,69 +59,23 @@ bool AwaitRemoteChar(int64_t deadlineMs) {
   }
 }
 
-uint8_t ScanCodeAfterBracket(uint8_t ch) {
-  switch (ch) {
-    case 'A':
-      return kScanUp;
-    case 'B':
-      return kScanDown;
-    case 'C':
-      return kScanRight;
-    case 'D':
-      return kScanLeft;
-    default:
-      return 0;
-  }
+// Gives the caller's next character to the decoder. It is taken from the
+// line unless it does not belong to the sequence begun: then it stays there
+// and arrives as a key of its own after the keys of that sequence.
+void FeedRemoteChar() {
+  DecodedKeys decoded = RemoteKeyFeed(remoteKeys, FossilPeekChar(), platform::MonotonicMs());
+  if (decoded.status != RemoteKeyStatus::kInvalid) FossilGetChar();
+  QueueKeys(decoded);
 }
 
-uint8_t ScanCodeAfterO(uint8_t ch) {
-  switch (ch) {
-    case 'x':
-      return kScanUp;
-    case 'r':
-      return kScanDown;
-    case 'v':
-      return kScanRight;
-    case 't':
-      return kScanLeft;
-    case 'y':
-      return kScanPageUp;
-    case 's':
-      return kScanPageDown;
-    default:
-      return 0;
+// A sequence has begun: its next character, or what it gives when its pause
+// runs out first.
+void ContinueRemoteSequence() {
+  if (AwaitRemoteChar(remoteKeys.pauseDeadlineMs)) {
+    FeedRemoteChar();
+  } else {
+    QueueKeys(RemoteKeyPauseOver(remoteKeys));
   }
-}
-
-// The caller sent ESC: the rest of a terminal's key sequence is given 50 ms
-// to arrive after the ESC and 50 ms more after its "[" or "O" (the second
-// pause counts from the end of the first, as two whole pauses would).
-void ReadRemoteEscape() {
-  int64_t deadline = platform::MonotonicMs() + kSequencePauseMs;
-  if (!AwaitRemoteChar(deadline)) {
-    keyQueue.keys[0] = kEsc;
-    keyQueue.count = 1;
-    return;
-  }
-  uint8_t introducer = FossilPeekChar();
-  if (introducer != '[' && introducer != 'O') {
-    QueuePair(kEsc, FossilGetChar());
-    return;
-  }
-  FossilGetChar();
-  if (!AwaitRemoteChar(deadline + kSequencePauseMs)) {
-    QueuePair(kEsc, introducer);
-    return;
-  }
-  uint8_t final = FossilPeekChar();
-  uint8_t scanCode = introducer == '[' ? ScanCodeAfterBracket(final) : ScanCodeAfterO(final);
-  if (scanCode == 0) {
-    // Not a key of ours: the character stays in the line as a key of its own.
-    QueuePair(kEsc, introducer);
-    return;
-  }
-  FossilGetChar();
-  QueuePair(0, scanCode);
 }
 
 }  // namespace
@@ -144,6 +91,10 @@ uint8_t SessionReadKey() {
     if (keyQueue.count > 0) {
       key = TakeQueued();
       break;
+    }
+    if (RemoteKeyPending(remoteKeys)) {
+      ContinueRemoteSequence();
+      continue;
     }
     if (platform::KeyPressed()) {
       key = platform::ReadKey();
@@ -161,17 +112,15 @@ uint8_t SessionReadKey() {
       }
       continue;
     }
-    uint8_t ch = FossilGetChar();
-    if (ch != kEsc) {
-      key = ch;
-      break;
-    }
-    ReadRemoteEscape();
+    FeedRemoteChar();
   }
   SessionUpdateStatus(false);
   return key;
 }
 
-void ResetKeyQueue() { keyQueue = KeyQueue{}; }
+void ResetKeyQueue() {
+  keyQueue = KeyQueue{};
+  remoteKeys = RemoteKeyDecoder{};
+}
 
 }  // namespace session

@@ -82,6 +82,27 @@ TEST_P(RemoteSequenceTest, DeliversPcKeys) {
   EXPECT_FALSE(session::SessionKeyWaiting());  // nothing left in the line
 }
 
+// The rest of the sequence arrives during the first pause, after each byte
+// in turn.
+TEST_P(RemoteSequenceTest, SplitAtEveryByteGivesTheSameKeys) {
+  const SequenceCase& c = GetParam();
+  StartRemoteSession();
+  DeliveringClock clock;
+  clock.peer = peer_;
+  for (size_t cut = 1; cut < c.sent.size(); ++cut) {
+    SCOPED_TRACE("cut after byte " + std::to_string(cut));
+    clock.now = clock_.now;
+    clock.monotonic = clock_.monotonic;
+    clock.arrivals = {c.sent.substr(cut)};
+    platform::SetClockForTesting(&clock);
+    SendFromCaller(c.sent.substr(0, cut));
+    EXPECT_EQ(ReadKeys(c.wantKeys.size()), c.wantKeys);
+    EXPECT_TRUE(clock.arrivals.empty());
+    EXPECT_FALSE(session::SessionKeyWaiting());
+    platform::SetClockForTesting(&clock_);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, RemoteSequenceTest,
                          ::testing::ValuesIn(std::vector<SequenceCase>{
                              {"ansi up", Esc("[A"), {0, 72}, 0},

@@ -1,0 +1,53 @@
+// The caller's key sequences decoded one received byte at a time: ESC [ and
+// ESC O sequences of a terminal's cursor and page keys become the PC's 0 +
+// scan code. The pause after an ESC and after its "[" or "O" is the only
+// timer; the decoder keeps its deadline, the reader decides when it has passed.
+#pragma once
+
+#include <cstdint>
+
+namespace session {
+
+constexpr uint8_t kKeyEsc = 27;
+// Time the rest of a sequence is given after each of its leading bytes.
+constexpr int64_t kKeySequencePauseMs = 50;
+// The most keys one result can hold.
+constexpr int kMaxDecodedKeys = 2;
+
+enum class RemoteKeyState : uint8_t {
+  kGround,           // between keys
+  kAfterEsc,         // ESC taken
+  kAfterIntroducer,  // ESC and "[" or "O" taken
+};
+
+struct RemoteKeyDecoder {
+  RemoteKeyState state = RemoteKeyState::kGround;
+  uint8_t introducer = 0;       // "[" or "O" in kAfterIntroducer
+  int64_t pauseDeadlineMs = 0;  // while a sequence is pending
+};
+
+enum class RemoteKeyStatus : uint8_t {
+  kComplete,  // the byte was taken and ends a key: keys holds what it gives
+  kPartial,   // the byte was taken; the rest may follow until the deadline
+  kInvalid,   // the byte does not continue the sequence and was not taken:
+              // keys holds what the sequence so far gives, and the byte is
+              // fed again, from the ground state, after those keys
+};
+
+struct DecodedKeys {
+  RemoteKeyStatus status = RemoteKeyStatus::kPartial;
+  uint8_t keys[kMaxDecodedKeys] = {};
+  int count = 0;
+};
+
+// Feeds one byte received at nowMs (on the monotonic clock).
+DecodedKeys RemoteKeyFeed(RemoteKeyDecoder& decoder, uint8_t byte, int64_t nowMs);
+
+// True while a sequence has begun and its pause is running.
+bool RemoteKeyPending(const RemoteKeyDecoder& decoder);
+
+// The pause of a pending sequence has run out with nothing more received:
+// what the sequence so far gives (status kComplete). Back to the ground state.
+DecodedKeys RemoteKeyPauseOver(RemoteKeyDecoder& decoder);
+
+}  // namespace session
