@@ -2,6 +2,7 @@
 #include "config_editor/line_count.h"
 
 #include "config_editor/editor_files.h"
+#include "config_editor/screen_layout.h"
 #include "platform/screen.h"
 #include "textui/class_colour_writer.h"
 #include "textui/fields.h"
@@ -9,13 +10,15 @@
 
 namespace config_editor {
 
+namespace layout = line_count_layout;
+
 void NumberOfLinesWindow() {
-  textui::OpenWindow(20, 11, 3, 31, 9, 0, 0);
+  textui::OpenWindow(layout::kWindow, kPlainWindow);
   platform::CrtTextColor(7);
-  platform::CrtGotoXY(22, 13);
+  platform::CrtGotoXY(layout::kPromptAt.x, layout::kPromptAt.y);
   textui::WriteClassColoured("Number of Lines(max. 255): ");
-  int16_t lines =
-      textui::NumberField(49, 13, 3, 1, 2, '\xB0', formats::NumberOfLines(editorConfig));
+  int16_t lines = textui::NumberField(layout::kField, layout::kFieldStyle,
+                                      formats::NumberOfLines(editorConfig));
   if (lines >= 256) lines = 255;
   if (lines <= 0) lines = 1;
   formats::SetNumberOfLines(editorConfig, lines);

@@ -2,11 +2,13 @@
 #include "config_editor/line_count.h"
 
 #include "config_editor/editor_test_fixture.h"
+#include "config_editor/screen_layout.h"
 
 namespace config_editor {
 namespace {
 
 using namespace keys;
+using namespace line_count_layout;
 
 class LineCountTest : public EditorTest {};
 
@@ -30,17 +32,20 @@ TEST_F(LineCountTest, StoresTheNumberWithinOneTo255) {
 
 TEST_F(LineCountTest, WindowShowsTheFieldAndRestoresTheScreen) {
   RunUntilWaiting("", NumberOfLinesWindow);
-  EXPECT_EQ(ScreenText(22, 13, 27), "Number of Lines(max. 255): ");
-  EXPECT_EQ(ScreenText(49, 13, 3), "7\xB0\xB0");
-  EXPECT_EQ(platform::ScreenAttr(49, 13), 1 + 16 * 2);
-  EXPECT_EQ(ScreenText(20, 11, 35), "\xDA" + std::string(33, '\xC4') + "\xBF");
-  EXPECT_EQ(ScreenText(20, 15, 35), "\xC0" + std::string(33, '\xC4') + "\xD9");
+  const int frameWidth = kWindow.cols + 4;
+  EXPECT_EQ(ScreenText(kPromptAt.x, kPromptAt.y, 27), "Number of Lines(max. 255): ");
+  EXPECT_EQ(ScreenText(kField.at.x, kField.at.y, kField.width), "7\xB0\xB0");
+  EXPECT_EQ(platform::ScreenAttr(kField.at.x, kField.at.y), 1 + 16 * 2);
+  EXPECT_EQ(ScreenText(kWindow.x, kWindow.y, frameWidth),
+            "\xDA" + std::string(33, '\xC4') + "\xBF");
+  EXPECT_EQ(ScreenText(kWindow.x, kWindow.y + kWindow.rows + 1, frameWidth),
+            "\xC0" + std::string(33, '\xC4') + "\xD9");
 
   SetUp();
-  platform::CrtGotoXY(20, 13);
+  platform::CrtGotoXY(kWindow.x, kPromptAt.y);
   platform::CrtWrite("under the window");
   RunUntilWaiting("\x1b", NumberOfLinesWindow);
-  EXPECT_EQ(ScreenText(20, 13, 16), "under the window");
+  EXPECT_EQ(ScreenText(kWindow.x, kPromptAt.y, 16), "under the window");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "config_editor/editor_files.h"
 #include "config_editor/line_count.h"
 #include "config_editor/message_editor.h"
+#include "config_editor/screen_layout.h"
 #include "config_editor/semaphore_editor.h"
 #include "platform/dos_file.h"
 #include "platform/exit_chain.h"
@@ -21,17 +22,21 @@ namespace {
 constexpr const char* kBanner =
     " MORVANDEL V1.00  Setup of MORV.CFG and SEMA.DAT for the MORV door";
 
-struct MainMenuItem {
-  const char* text;
-  const char* help;
-};
+namespace layout = main_menu_layout;
 
-constexpr MainMenuItem kMainMenu[] = {
-    {"       Change Messages      ", " Change WHAT IS HE DOING Messages "},
-    {"   Change Number of Lines   ", " Change the Number of Lines "},
-    {" Change Semaphore Settings  ", " Change Semaphore Settings for a special Line or all Lines"},
-    {"         EXIT & SAVE        ", " MORVANDEL V1.00 beenden"},
-};
+// The four items with their help texts on row 25.
+const textui::Menu& MainMenuDefinition() {
+  static const textui::Menu menu{
+      .at = layout::kMenuAt,
+      .colours = kMenuColours,
+      .items = {{"       Change Messages      ", " Change WHAT IS HE DOING Messages "},
+                {"   Change Number of Lines   ", " Change the Number of Lines "},
+                {" Change Semaphore Settings  ",
+                 " Change Semaphore Settings for a special Line or all Lines"},
+                {"         EXIT & SAVE        ", " MORVANDEL V1.00 beenden"}},
+      .helpOn = true};
+  return menu;
+}
 
 void LoadConfig() {
   std::string name = ConfigFileName();
@@ -52,7 +57,7 @@ void ShowBanner() {
 }
 
 void ClearMenuArea() {
-  for (int row = 2; row <= 20; ++row) {
+  for (int row = layout::kFirstClearedRow; row <= layout::kLastClearedRow; ++row) {
     platform::CrtGotoXY(1, row);
     platform::CrtClearToEol();
   }
@@ -80,15 +85,12 @@ void ClearMenuArea() {
 
 int MainMenu() {
   ResetRememberedMessageItem();
-  for (int i = 0; i < 4; ++i) {
-    textui::MenuItems[static_cast<size_t>(i + 1)] = kMainMenu[i].text;
-    textui::HelpLines[static_cast<size_t>(i + 1)] = kMainMenu[i].help;
-  }
   platform::CrtTextColor(9);
   platform::CrtTextBackground(0);
   ClearMenuArea();
-  textui::DrawBox(26, 9, 57, 14);
-  int choice = textui::MenuSelect(28, 10, 15, 0, 1, 4, 1, true, false);
+  textui::DrawBox(layout::kBoxTopLeft.x, layout::kBoxTopLeft.y, layout::kBoxBottomRight.x,
+                  layout::kBoxBottomRight.y);
+  int choice = textui::MenuSelect(MainMenuDefinition(), 1);
   platform::CrtTextBackground(0);
   ClearMenuArea();
   return choice;

@@ -7,12 +7,17 @@
 
 #include "config_editor/editor_test_fixture.h"
 #include "config_editor/runtime_error_report.h"
+#include "config_editor/screen_layout.h"
 #include "support/file_size_limit.h"
 
 namespace config_editor {
 namespace {
 
 using namespace keys;
+using namespace main_menu_layout;
+
+// Row of a main menu item, from 1.
+int ItemRow(int item) { return kMenuAt.y + item - 1; }
 
 const std::string kExitAndSave = kUp + kEnter;  // from item 1, Up wraps to item 4
 
@@ -130,13 +135,17 @@ TEST_F(MainMenuTest, MainMenuInItsColours) {
     EXPECT_EQ(platform::ScreenAttr(column, 1) >> 4, 1) << column;
   EXPECT_EQ(platform::ScreenAttr(3, 1), 0x17);  // M: light grey on blue
   // The box in light blue, the items, item 1 highlighted in white on blue.
-  EXPECT_EQ(ScreenText(26, 9, 32), "\xDA" + std::string(30, '\xC4') + "\xBF");
-  EXPECT_EQ(ScreenText(26, 14, 32), "\xC0" + std::string(30, '\xC4') + "\xD9");
-  EXPECT_EQ(platform::ScreenAttr(26, 9), 9);
-  EXPECT_EQ(ScreenText(28, 10, 28), "       Change Messages      ");
-  EXPECT_EQ(ScreenText(28, 13, 28), "         EXIT & SAVE        ");
-  EXPECT_EQ(platform::ScreenAttr(35, 10), 0x1F);
-  EXPECT_EQ(platform::ScreenAttr(31, 11), 7);  // C of the second item, class coloured on black
+  const int boxWidth = kBoxBottomRight.x - kBoxTopLeft.x + 1;
+  EXPECT_EQ(ScreenText(kBoxTopLeft.x, kBoxTopLeft.y, boxWidth),
+            "\xDA" + std::string(30, '\xC4') + "\xBF");
+  EXPECT_EQ(ScreenText(kBoxTopLeft.x, kBoxBottomRight.y, boxWidth),
+            "\xC0" + std::string(30, '\xC4') + "\xD9");
+  EXPECT_EQ(platform::ScreenAttr(kBoxTopLeft.x, kBoxTopLeft.y), 9);
+  EXPECT_EQ(ScreenText(kMenuAt.x, ItemRow(1), 28), "       Change Messages      ");
+  EXPECT_EQ(ScreenText(kMenuAt.x, ItemRow(4), 28), "         EXIT & SAVE        ");
+  EXPECT_EQ(platform::ScreenAttr(kMenuAt.x + 7, ItemRow(1)), 0x1F);
+  // C of the second item, class coloured on black
+  EXPECT_EQ(platform::ScreenAttr(kMenuAt.x + 3, ItemRow(2)), 7);
   // The help line of item 1 on row 25, black on light grey.
   EXPECT_EQ(ScreenText(1, 25, 35), "  Change WHAT IS HE DOING Messages ");
   EXPECT_EQ(platform::ScreenAttr(2, 25), 0x70);
@@ -144,11 +153,11 @@ TEST_F(MainMenuTest, MainMenuInItsColours) {
 
 TEST_F(MainMenuTest, MenuOpensOnItemOneAfterAScreen) {
   EXPECT_EQ(Run(kDown + kEnter + kEscape), -1);
-  EXPECT_EQ(platform::ScreenAttr(35, 10), 0x1F);
-  EXPECT_EQ(platform::ScreenAttr(35, 11) >> 4, 0);
+  EXPECT_EQ(platform::ScreenAttr(kMenuAt.x + 7, ItemRow(1)), 0x1F);
+  EXPECT_EQ(platform::ScreenAttr(kMenuAt.x + 7, ItemRow(2)) >> 4, 0);
   EXPECT_EQ(ScreenText(1, 25, 35), "  Change WHAT IS HE DOING Messages ");
   // The number window is gone: rows 2 to 20 hold only the menu.
-  EXPECT_EQ(ScreenText(1, 13, 25), std::string(25, ' '));
+  EXPECT_EQ(ScreenText(1, line_count_layout::kPromptAt.y, kBoxTopLeft.x - 1), std::string(25, ' '));
 }
 
 TEST_F(MainMenuTest, FailedSaveLeavesTheOldFileAndEndsWithARuntimeError) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "config_editor/editor_files.h"
+#include "config_editor/screen_layout.h"
 #include "platform/screen.h"
 #include "textui/class_colour_writer.h"
 #include "textui/fields.h"
@@ -16,6 +17,7 @@ namespace config_editor {
 namespace {
 
 using formats::ConfigText;
+namespace layout = message_screen_layout;
 
 struct MessageItem {
   const char* label;
@@ -35,32 +37,46 @@ constexpr MessageItem kItems[] = {
     {" NO USER ON THIS LINE ", ConfigText::kNoUserText},
 };
 constexpr int kItemCount = 9;
-constexpr int kFirstItemRow = 7;
-constexpr int kTextColumn = 33;
-constexpr int kTextWidth = 45;
 
 int rememberedItem = 1;
 
+// Row of an item and of its text, item from 0.
+int ItemRow(int index) { return layout::kMenuAt.y + index; }
+
+const textui::Menu& MessageMenu() {
+  static const textui::Menu menu = [] {
+    textui::Menu items{.at = layout::kMenuAt, .colours = kMenuColours};
+    for (const MessageItem& item : kItems) items.items.push_back({item.label, ""});
+    return items;
+  }();
+  return menu;
+}
+
 void DrawScreen() {
-  textui::OpenWindow(1, 4, 18, 76, 9, 0, 1);
-  for (int i = 0; i < kItemCount; ++i)
-    textui::MenuItems[static_cast<size_t>(i + 1)] = kItems[i].label;
-  platform::CrtGotoXY(2, 5);
+  const textui::WindowPlace& window = layout::kWindow;
+  textui::OpenWindow(window, kZoomingWindow);
+  platform::CrtGotoXY(layout::kOriginalHeadingAt.x, layout::kOriginalHeadingAt.y);
   textui::WriteClassColoured("    Original Message");
-  platform::CrtGotoXY(32, 5);
+  platform::CrtGotoXY(layout::kSpecifiedHeadingAt.x, layout::kSpecifiedHeadingAt.y);
   textui::WriteClassColoured(" Your specified Message");
-  // Rules under the headings and above the footer, and the column between.
+  // Rules under the headings and above the footer, joining the frame, and
+  // the column between, from the top edge to the lower rule.
   platform::CrtTextColor(9);
-  std::string rule = "\xC3" + textui::RepeatChar('\xC4', 78) + "\xB4";
-  for (int row : {6, 16}) {
-    platform::CrtGotoXY(1, row);
+  std::string rule = "\xC3" + textui::RepeatChar('\xC4', window.cols + 2) + "\xB4";
+  for (int row : layout::kRuleRows) {
+    platform::CrtGotoXY(window.x, row);
     platform::CrtWrite(rule);
   }
-  for (int row = 4; row <= 16; ++row) {
-    platform::CrtGotoXY(30, row);
-    platform::CrtWrite(row == 4 ? "\xC2" : row == 6 ? "\xC5" : row == 16 ? "\xC1" : "\xB3");
+  const int upperRule = layout::kRuleRows[0];
+  const int lowerRule = layout::kRuleRows[1];
+  for (int row = window.y; row <= lowerRule; ++row) {
+    platform::CrtGotoXY(layout::kDividerColumn, row);
+    platform::CrtWrite(row == window.y    ? "\xC2"
+                       : row == upperRule ? "\xC5"
+                       : row == lowerRule ? "\xC1"
+                                          : "\xB3");
   }
-  platform::CrtGotoXY(30, 19);
+  platform::CrtGotoXY(layout::kFooterAt.x, layout::kFooterAt.y);
   textui::WriteClassColoured("ESC = Back to Mainmenu");
 }
 
@@ -74,24 +90,25 @@ void StatusMessageScreen() {
     platform::CrtTextColor(7);
     platform::CrtTextBackground(0);
     for (int i = 0; i < kItemCount; ++i) {
-      platform::CrtGotoXY(kTextColumn, kFirstItemRow + i);
+      platform::CrtGotoXY(layout::kTextColumn, ItemRow(i));
       platform::CrtWrite(formats::GetConfigText(editorConfig, kItems[i].field));
     }
-    int choice =
-        textui::MenuSelect(5, kFirstItemRow, 15, 0, 1, kItemCount, rememberedItem, false, false);
+    int choice = textui::MenuSelect(MessageMenu(), rememberedItem);
     if (choice < 1 || choice > kItemCount) break;  // Escape
     rememberedItem = choice;
     const MessageItem& item = kItems[choice - 1];
-    int row = kFirstItemRow + choice - 1;
-    std::string text = textui::TextField(kTextColumn, row, kTextWidth, 11, 1, '\xB0',
-                                         formats::GetConfigText(editorConfig, item.field));
+    int row = ItemRow(choice - 1);
+    const textui::FieldPlace field{.at = {.x = layout::kTextColumn, .y = row},
+                                   .width = layout::kTextWidth};
+    std::string text =
+        textui::TextField(field, kEntryStyle, formats::GetConfigText(editorConfig, item.field));
     formats::SetConfigText(editorConfig, item.field, text);
     // Blank what is left of the field behind the new text.
     platform::CrtTextBackground(0);
     int length = static_cast<int>(text.size());
-    if (length < kTextWidth) {
-      platform::CrtGotoXY(kTextColumn + length, row);
-      platform::CrtWrite(textui::RepeatChar(' ', kTextWidth - length));
+    if (length < layout::kTextWidth) {
+      platform::CrtGotoXY(layout::kTextColumn + length, row);
+      platform::CrtWrite(textui::RepeatChar(' ', layout::kTextWidth - length));
     }
   }
   textui::CloseWindow(true);

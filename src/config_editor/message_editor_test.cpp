@@ -3,6 +3,7 @@
 #include "config_editor/message_editor.h"
 
 #include "config_editor/editor_test_fixture.h"
+#include "config_editor/screen_layout.h"
 #include "textui/windows.h"
 
 namespace config_editor {
@@ -10,6 +11,10 @@ namespace {
 
 using namespace keys;
 using formats::ConfigText;
+using namespace message_screen_layout;
+
+// Row of an item and its text, from 1.
+int ItemRow(int item) { return kMenuAt.y + item - 1; }
 
 class MessageEditorTest : public EditorTest {
  protected:
@@ -51,12 +56,13 @@ TEST_F(MessageEditorTest, ItemFourIsTheNewUserTextOnRowTen) {
                   StatusMessageScreen);
   EXPECT_EQ(Text(ConfigText::kNewUserText), "Neuer Anrufer");
   EXPECT_EQ(editorConfig.bytes[1802], 13);
-  EXPECT_EQ(ScreenText(33, 10, 45), "Neuer Anrufer" + std::string(32, ' '));
-  EXPECT_EQ(ScreenText(5, 10, 22), " NEW USER LOGON       ");
+  EXPECT_EQ(ScreenText(kTextColumn, ItemRow(4), kTextWidth),
+            "Neuer Anrufer" + std::string(32, ' '));
+  EXPECT_EQ(ScreenText(kMenuAt.x, ItemRow(4), 22), " NEW USER LOGON       ");
   // The rest of the field is blanked on black.
-  EXPECT_EQ(platform::ScreenAttr(50, 10) >> 4, 0);
+  EXPECT_EQ(platform::ScreenAttr(kTextColumn + 17, ItemRow(4)) >> 4, 0);
   // Back in the menu, item 4 is highlighted.
-  EXPECT_EQ(platform::ScreenAttr(5, 10), 15 + 16);
+  EXPECT_EQ(platform::ScreenAttr(kMenuAt.x, ItemRow(4)), 15 + 16);
 }
 
 TEST_F(MessageEditorTest, EscapeInTheFieldKeepsTheText) {
@@ -82,26 +88,30 @@ TEST_F(MessageEditorTest, LastItemChosenIsHighlightedWithinTheVisit) {
 
 TEST_F(MessageEditorTest, ScreenShowsTheTextsInTheirFrameAndRestoresTheScreen) {
   RunUntilWaiting("", StatusMessageScreen);
-  EXPECT_EQ(ScreenText(1, 4, 80),
+  const int frameWidth = kWindow.cols + 4;
+  const int bottomRow = kWindow.y + kWindow.rows + 1;
+  EXPECT_EQ(ScreenText(kWindow.x, kWindow.y, frameWidth),
             "\xDA" + std::string(28, '\xC4') + "\xC2" + std::string(49, '\xC4') + "\xBF");
-  EXPECT_EQ(ScreenText(2, 5, 20), "    Original Message");
-  EXPECT_EQ(ScreenText(32, 5, 23), " Your specified Message");
-  EXPECT_EQ(ScreenText(1, 6, 80),
+  EXPECT_EQ(ScreenText(kOriginalHeadingAt.x, kOriginalHeadingAt.y, 20), "    Original Message");
+  EXPECT_EQ(ScreenText(kSpecifiedHeadingAt.x, kSpecifiedHeadingAt.y, 23),
+            " Your specified Message");
+  EXPECT_EQ(ScreenText(kWindow.x, kRuleRows[0], frameWidth),
             "\xC3" + std::string(28, '\xC4') + "\xC5" + std::string(49, '\xC4') + "\xB4");
-  EXPECT_EQ(ScreenText(1, 16, 80),
+  EXPECT_EQ(ScreenText(kWindow.x, kRuleRows[1], frameWidth),
             "\xC3" + std::string(28, '\xC4') + "\xC1" + std::string(49, '\xC4') + "\xB4");
-  EXPECT_EQ(ScreenText(30, 19, 22), "ESC = Back to Mainmenu");
-  EXPECT_EQ(ScreenText(33, 15, 44), "Frontdoor is waiting for Caller/Mail Session");
-  EXPECT_EQ(platform::ScreenAttr(33, 15), 7);
-  EXPECT_EQ(platform::ScreenAttr(30, 10), 9);
-  EXPECT_EQ(platform::ScreenAttr(1, 23), 9);
-  EXPECT_EQ(ScreenText(1, 23, 1), "\xC0");
+  EXPECT_EQ(ScreenText(kFooterAt.x, kFooterAt.y, 22), "ESC = Back to Mainmenu");
+  EXPECT_EQ(ScreenText(kTextColumn, ItemRow(9), 44),
+            "Frontdoor is waiting for Caller/Mail Session");
+  EXPECT_EQ(platform::ScreenAttr(kTextColumn, ItemRow(9)), 7);
+  EXPECT_EQ(platform::ScreenAttr(kDividerColumn, ItemRow(4)), 9);
+  EXPECT_EQ(platform::ScreenAttr(kWindow.x, bottomRow), 9);
+  EXPECT_EQ(ScreenText(kWindow.x, bottomRow, 1), "\xC0");
 
   SetUp();
-  platform::CrtGotoXY(1, 10);
+  platform::CrtGotoXY(kWindow.x, ItemRow(4));
   platform::CrtWrite("under the window");
   RunToEnd(kEscape);
-  EXPECT_EQ(ScreenText(1, 10, 16), "under the window");
+  EXPECT_EQ(ScreenText(kWindow.x, ItemRow(4), 16), "under the window");
   EXPECT_EQ(textui::OpenWindowCount(), 0);
 }
 

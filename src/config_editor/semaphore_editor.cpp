@@ -10,6 +10,7 @@
 #include <string>
 
 #include "config_editor/editor_files.h"
+#include "config_editor/screen_layout.h"
 #include "formats/semaphore_table.h"
 #include "formats/whole_number.h"
 #include "platform/exit_chain.h"
@@ -26,6 +27,7 @@ namespace config_editor {
 namespace {
 
 using formats::SemaphoreRecord;
+namespace layout = semaphore_screen_layout;
 
 struct EditorState {
   SemaphoreRecord buffer;
@@ -148,32 +150,43 @@ void DeleteRecord() {
   FirstRecord();
 }
 
+// The three fields, one item each, with the record keys.
+const textui::Menu& FieldMenu() {
+  static const textui::Menu menu{
+      .at = layout::kMenuAt,
+      .colours = kMenuColours,
+      .items = {{" LINE           ", ""}, {" SEMAPHORE      ", ""}, {" MESSAGE        ", ""}},
+      .recordKeysOn = true};
+  return menu;
+}
+
 void DrawScreen() {
-  textui::OpenWindow(1, 9, 3, 76, 9, 0, 1);
-  textui::OpenWindow(31, 15, 1, 15, 9, 0, 1);
+  const textui::WindowPlace& window = layout::kRecordWindow;
+  textui::OpenWindow(window, kZoomingWindow);
+  textui::OpenWindow(layout::kCounterBox, kZoomingWindow);
   const char* keys[] = {"ESC       = Back to Mainmenu", "PAGE UP   = Next Record  ",
                         "PAGE DOWN = Record Before", "INS       = New Record ",
                         "DEL       = Delete Record"};
   for (int i = 0; i < 5; ++i) {
-    platform::CrtGotoXY(30, 4 + i);
+    platform::CrtGotoXY(layout::kLegendAt.x, layout::kLegendAt.y + i);
     textui::WriteClassColoured(keys[i]);
   }
-  textui::MenuItems[1] = " LINE           ";
-  textui::MenuItems[2] = " SEMAPHORE      ";
-  textui::MenuItems[3] = " MESSAGE        ";
+  // A rule between the items and the values, from the top to the bottom edge of the frame.
   platform::CrtTextColor(9);
-  for (int row = 9; row <= 13; ++row) {
-    platform::CrtGotoXY(20, row);
-    platform::CrtWrite(row == 9 ? "\xC2" : row == 13 ? "\xC1" : "\xB3");
+  const int bottom = window.y + window.rows + 1;
+  for (int row = window.y; row <= bottom; ++row) {
+    platform::CrtGotoXY(layout::kRuleColumn, row);
+    platform::CrtWrite(row == window.y ? "\xC2" : row == bottom ? "\xC1" : "\xB3");
   }
 }
 
 void ShowCounter() {
+  const textui::ScreenPosition& at = layout::kCounterAt;
   platform::CrtTextBackground(0);
   // Blank up to the box's frame, so a shorter counter leaves nothing behind.
-  platform::CrtGotoXY(33, 16);
+  platform::CrtGotoXY(at.x, at.y);
   platform::CrtWrite(textui::RepeatChar(' ', 16));
-  platform::CrtGotoXY(33, 16);
+  platform::CrtGotoXY(at.x, at.y);
   textui::WriteClassColoured("record: ");
   int shown = state.isNew ? state.recordCount + 1 : state.currentRecord;
   int total = state.isNew ? state.recordCount + 1 : state.recordCount;
@@ -186,18 +199,20 @@ void ShowCounter() {
 }
 
 void ShowFields() {
-  platform::CrtGotoXY(22, 10);
-  platform::CrtWrite(textui::RepeatChar(' ', 3));
-  for (int row : {11, 12}) {
-    platform::CrtGotoXY(22, row);
-    platform::CrtWrite(textui::RepeatChar(' ', 56));
+  for (const layout::ValuePlace* value : {&layout::kLine, &layout::kSemaphore, &layout::kMessage}) {
+    platform::CrtGotoXY(value->field.at.x, value->field.at.y);
+    platform::CrtWrite(textui::RepeatChar(' ', value->shownWidth));
   }
-  platform::CrtGotoXY(22, 10);
-  textui::WriteClassColoured(formats::SemaphoreLine(state.buffer));
-  platform::CrtGotoXY(22, 11);
-  textui::WriteClassColoured(formats::SemaphoreName(state.buffer));
-  platform::CrtGotoXY(22, 12);
-  textui::WriteClassColoured(formats::SemaphoreMessage(state.buffer));
+  const struct {
+    const layout::ValuePlace& place;
+    std::string text;
+  } values[] = {{layout::kLine, formats::SemaphoreLine(state.buffer)},
+                {layout::kSemaphore, formats::SemaphoreName(state.buffer)},
+                {layout::kMessage, formats::SemaphoreMessage(state.buffer)}};
+  for (const auto& value : values) {
+    platform::CrtGotoXY(value.place.field.at.x, value.place.field.at.y);
+    textui::WriteClassColoured(value.text);
+  }
 }
 
 // A change of letter case alone does not count as a change.
@@ -205,13 +220,13 @@ void NoteChange(const std::string& before, const std::string& after) {
   if (textui::UpperCase(before) != textui::UpperCase(after)) state.isChanged = true;
 }
 
-std::string EditText(int row, const std::string& text) {
-  return textui::TextField(22, row, row == 10 ? 3 : 40, 11, 1, '\xB0', text);
+std::string EditText(const layout::ValuePlace& place, const std::string& text) {
+  return textui::TextField(place.field, kEntryStyle, text);
 }
 
 void EditLine() {
   std::string previous = formats::SemaphoreLine(state.buffer);
-  std::string line = EditText(10, previous).substr(0, formats::kSemaphoreLineMax);
+  std::string line = EditText(layout::kLine, previous).substr(0, formats::kSemaphoreLineMax);
   NoteChange(previous, line);
   int32_t number = 0;
   if (formats::ParseWholeNumber(line, &number)) {
@@ -226,21 +241,22 @@ void EditLine() {
 
 void EditName() {
   std::string previous = formats::SemaphoreName(state.buffer);
-  std::string name = EditText(11, previous).substr(0, formats::kSemaphoreNameMax);
+  std::string name = EditText(layout::kSemaphore, previous).substr(0, formats::kSemaphoreNameMax);
   NoteChange(previous, name);
   formats::SetSemaphoreName(state.buffer, name);
 }
 
 void EditMessage() {
   std::string previous = formats::SemaphoreMessage(state.buffer);
-  std::string message = EditText(12, previous).substr(0, formats::kSemaphoreMessageMax);
+  std::string message =
+      EditText(layout::kMessage, previous).substr(0, formats::kSemaphoreMessageMax);
   NoteChange(previous, message);
   formats::SetSemaphoreMessage(state.buffer, message);
 }
 
 void AskToSave() {
-  textui::OpenWindow(20, 11, 3, 40, 9, 0, 0);
-  platform::CrtGotoXY(22, 13);
+  textui::OpenWindow(layout::kSaveQuestionWindow, kPlainWindow);
+  platform::CrtGotoXY(layout::kSaveQuestionAt.x, layout::kSaveQuestionAt.y);
   textui::WriteClassColoured("This record is changed! SAVE ? (Y/N): ");
   uint8_t key = platform::ReadKey();
   if (key == 'Y' || key == 'y') StoreRecord();
@@ -258,7 +274,7 @@ void SemaphoreEditor() {
   for (;;) {
     ShowCounter();
     ShowFields();
-    int choice = textui::MenuSelect(3, 10, 15, 0, 1, 3, state.lastField, false, true);
+    int choice = textui::MenuSelect(FieldMenu(), state.lastField);
     if (choice == textui::kMenuEscape) {
       if (state.isNew || state.isChanged) AskToSave();
       break;

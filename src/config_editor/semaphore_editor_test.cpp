@@ -3,6 +3,7 @@
 #include "config_editor/semaphore_editor.h"
 
 #include "config_editor/editor_test_fixture.h"
+#include "config_editor/screen_layout.h"
 #include "textui/windows.h"
 
 namespace config_editor {
@@ -10,6 +11,7 @@ namespace {
 
 using namespace keys;
 using formats::kSemaphoreRecordSize;
+using namespace semaphore_screen_layout;
 
 // A record with a filler in every byte (telling its number) under its fields.
 std::string Record(int number, const std::string& line, const std::string& name,
@@ -54,10 +56,14 @@ class SemaphoreEditorTest : public EditorTest {
   void RunToWait(const std::string& keys) {
     EXPECT_TRUE(RunUntilWaiting(keys, SemaphoreEditor)) << "the screen ended";
   }
-  static std::string Counter() { return ScreenText(33, 16, 15); }
-  static std::string ShownLine() { return ScreenText(22, 10, 3); }
-  static std::string ShownName() { return ScreenText(22, 11, 56); }
-  static std::string ShownMessage() { return ScreenText(22, 12, 56); }
+  static std::string Counter() { return ScreenText(kCounterAt.x, kCounterAt.y, 15); }
+  static std::string Shown(const ValuePlace& value) {
+    return ScreenText(value.field.at.x, value.field.at.y, value.shownWidth);
+  }
+  static std::string ShownLine() { return Shown(kLine); }
+  static std::string ShownName() { return Shown(kSemaphore); }
+  static std::string ShownMessage() { return Shown(kMessage); }
+  static std::string SaveQuestion() { return ScreenText(kSaveQuestionAt.x, kSaveQuestionAt.y, 38); }
   static std::string Padded(const std::string& text, size_t width) {
     return text + std::string(width - text.size(), ' ');
   }
@@ -71,19 +77,22 @@ TEST_F(SemaphoreEditorTest, OpensOnRecordOneWithItsFields) {
   EXPECT_EQ(ShownName(), Padded("C:\\FD\\BUSY1.~", 56));
   EXPECT_EQ(ShownMessage(), Padded("Mailer on line 1", 56));
   // The frame with the rule at column 20 and the counter box.
-  EXPECT_EQ(platform::ScreenChar(1, 9), 0xDA);
-  EXPECT_EQ(platform::ScreenChar(20, 9), 0xC2);
-  EXPECT_EQ(platform::ScreenChar(20, 11), 0xB3);
-  EXPECT_EQ(platform::ScreenChar(20, 13), 0xC1);
-  EXPECT_EQ(platform::ScreenChar(31, 15), 0xDA);
-  EXPECT_EQ(platform::ScreenAttr(20, 9), 9);
-  EXPECT_EQ(ScreenText(30, 4, 28), "ESC       = Back to Mainmenu");
-  EXPECT_EQ(ScreenText(30, 8, 25), "DEL       = Delete Record");
-  EXPECT_EQ(ScreenText(3, 10, 16), " LINE           ");
-  EXPECT_EQ(platform::ScreenAttr(3, 10), 15 + 16);  // LINE highlighted first
-  EXPECT_EQ(platform::ScreenAttr(33, 16), 15);      // "r" of "record: " white
-  EXPECT_EQ(platform::ScreenAttr(41, 16), 14);      // the position in yellow
-  EXPECT_EQ(platform::ScreenAttr(42, 16), 11);      // "/" in light cyan
+  const int top = kRecordWindow.y;
+  const int bottom = kRecordWindow.y + kRecordWindow.rows + 1;
+  EXPECT_EQ(platform::ScreenChar(kRecordWindow.x, top), 0xDA);
+  EXPECT_EQ(platform::ScreenChar(kRuleColumn, top), 0xC2);
+  EXPECT_EQ(platform::ScreenChar(kRuleColumn, top + 2), 0xB3);
+  EXPECT_EQ(platform::ScreenChar(kRuleColumn, bottom), 0xC1);
+  EXPECT_EQ(platform::ScreenChar(kCounterBox.x, kCounterBox.y), 0xDA);
+  EXPECT_EQ(platform::ScreenAttr(kRuleColumn, top), 9);
+  EXPECT_EQ(ScreenText(kLegendAt.x, kLegendAt.y, 28), "ESC       = Back to Mainmenu");
+  EXPECT_EQ(ScreenText(kLegendAt.x, kLegendAt.y + 4, 25), "DEL       = Delete Record");
+  EXPECT_EQ(ScreenText(kMenuAt.x, kMenuAt.y, 16), " LINE           ");
+  EXPECT_EQ(platform::ScreenAttr(kMenuAt.x, kMenuAt.y), 15 + 16);  // LINE highlighted first
+  const int x = kCounterAt.x, y = kCounterAt.y;
+  EXPECT_EQ(platform::ScreenAttr(x, y), 15);      // "r" of "record: " white
+  EXPECT_EQ(platform::ScreenAttr(x + 8, y), 14);  // the position in yellow
+  EXPECT_EQ(platform::ScreenAttr(x + 9, y), 11);  // "/" in light cyan
 }
 
 TEST_F(SemaphoreEditorTest, PagingBeepsAtBothEndsAndKeepsTheRecord) {
@@ -126,8 +135,7 @@ TEST_F(SemaphoreEditorTest, InvalidLinePutsThePreviousBackYetCountsAsAChange) {
     WriteBytes("SEMA.DAT", Table(2));
     RunToWait(kEnter + Backspaces(1) + typed + kEnter + kEscape);
     EXPECT_EQ(ShownLine(), "1  ") << '"' << typed << '"';
-    EXPECT_EQ(ScreenText(22, 13, 38), "This record is changed! SAVE ? (Y/N): ")
-        << '"' << typed << '"';
+    EXPECT_EQ(SaveQuestion(), "This record is changed! SAVE ? (Y/N): ") << '"' << typed << '"';
     EXPECT_EQ(ReadBytes("SEMA.DAT"), Table(2));
   }
 }
@@ -166,7 +174,7 @@ TEST_F(SemaphoreEditorTest, InsertOnRecordThreeOfFiveThenPageUp) {
 TEST_F(SemaphoreEditorTest, InsertThenEscapeAsksAndYesAppendsAnEmptyRecord) {
   WriteBytes("SEMA.DAT", Table(1));
   RunToWait(kInsert + kEscape);
-  EXPECT_EQ(ScreenText(22, 13, 38), "This record is changed! SAVE ? (Y/N): ");
+  EXPECT_EQ(SaveQuestion(), "This record is changed! SAVE ? (Y/N): ");
 
   SetUp();
   WriteBytes("SEMA.DAT", Table(1));

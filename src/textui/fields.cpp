@@ -14,28 +14,27 @@ constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kEscape = 27;
 
-void DrawEmptyField(int x, int y, int width, uint8_t colour, uint8_t background, char fillChar) {
-  platform::CrtGotoXY(x, y);
-  platform::CrtTextColor(colour);
-  platform::CrtTextBackground(background);
-  platform::CrtWrite(RepeatChar(fillChar, width));
+void DrawEmptyField(const FieldPlace& place, const FieldStyle& style) {
+  platform::CrtGotoXY(place.at.x, place.at.y);
+  platform::CrtTextColor(style.colour);
+  platform::CrtTextBackground(style.background);
+  platform::CrtWrite(RepeatChar(style.fillChar, place.width));
 }
 
 // The working text at the field's start, padded with the fill to width.
-void ShowWorkingText(int x, int y, int width, char fillChar, const std::string& text) {
-  platform::CrtGotoXY(x, y);
+void ShowWorkingText(const FieldPlace& place, const FieldStyle& style, const std::string& text) {
+  platform::CrtGotoXY(place.at.x, place.at.y);
   platform::CrtWrite(text);
-  platform::CrtWrite(RepeatChar(fillChar, width - static_cast<int>(text.size())));
+  platform::CrtWrite(RepeatChar(style.fillChar, place.width - static_cast<int>(text.size())));
 }
 
 }  // namespace
 
-std::string TextField(int x, int y, int width, uint8_t colour, uint8_t background, char fillChar,
-                      std::string_view initial) {
-  DrawEmptyField(x, y, width, colour, background, fillChar);
+std::string TextField(const FieldPlace& place, const FieldStyle& style, std::string_view initial) {
+  DrawEmptyField(place, style);
   std::string text(initial);
   for (;;) {
-    ShowWorkingText(x, y, width, fillChar, text);
+    ShowWorkingText(place, style, text);
     uint8_t key = platform::ReadKey();
     if (key == kBackspace) {
       if (!text.empty()) text.pop_back();
@@ -43,21 +42,20 @@ std::string TextField(int x, int y, int width, uint8_t colour, uint8_t backgroun
       return text;
     } else if (key == kEscape) {
       return std::string(initial);
-    } else if (static_cast<int>(text.size()) < width) {
+    } else if (static_cast<int>(text.size()) < place.width) {
       text += static_cast<char>(key);
     }
   }
 }
 
-int16_t NumberField(int x, int y, int width, uint8_t colour, uint8_t background, char fillChar,
-                    int16_t initial) {
-  DrawEmptyField(x, y, width, colour, background, fillChar);
+int16_t NumberField(const FieldPlace& place, const FieldStyle& style, int16_t initial) {
+  DrawEmptyField(place, style);
   std::string text = std::to_string(initial);
   for (;;) {
-    ShowWorkingText(x, y, width, fillChar, text);
+    ShowWorkingText(place, style, text);
     uint8_t key = platform::ReadKey();
     if (key >= '0' && key <= '9') {
-      if (static_cast<int>(text.size()) < width) text += static_cast<char>(key);
+      if (static_cast<int>(text.size()) < place.width) text += static_cast<char>(key);
     } else if (key == kBackspace) {
       if (!text.empty()) text.pop_back();
     } else if (key == kEnter) {

@@ -15,6 +15,14 @@ namespace {
 
 constexpr char kFill = '\xB0';
 
+// The fields of the editor's screens and their styles.
+constexpr FieldPlace kLineField{.at = {.x = 22, .y = 10}, .width = 3};
+constexpr FieldPlace kMessageField{.at = {.x = 33, .y = 7}, .width = 45};
+constexpr FieldPlace kLineCountField{.at = {.x = 49, .y = 13}, .width = 3};
+constexpr FieldStyle kEntry{.colour = 11, .background = 1, .fillChar = kFill};
+constexpr FieldStyle kLineCountStyle{.colour = 1, .background = 2, .fillChar = kFill};
+constexpr FieldStyle kPlain{.colour = 7, .background = 0, .fillChar = kFill};
+
 class FieldsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -24,10 +32,11 @@ class FieldsTest : public ::testing::Test {
   // Every key given to a field is read by it, no more and no less.
   void TearDown() override { EXPECT_FALSE(platform::KeyPressed()); }
 
-  static std::string Cells(int x, int y, int width) {
-    return std::string(
-        platform::ScreenRowText(y).substr(static_cast<size_t>(x - 1), static_cast<size_t>(width)));
+  static std::string Cells(ScreenPosition at, int width) {
+    return std::string(platform::ScreenRowText(at.y).substr(static_cast<size_t>(at.x - 1),
+                                                            static_cast<size_t>(width)));
   }
+  static std::string Cells(const FieldPlace& field) { return Cells(field.at, field.width); }
 };
 
 TEST_F(FieldsTest, WidthThreeTextFieldHoldingAll) {
@@ -44,31 +53,33 @@ TEST_F(FieldsTest, WidthThreeTextFieldHoldingAll) {
   };
   for (const auto& c : cases) {
     platform::PushKeysForTesting(c.keys);
-    EXPECT_EQ(TextField(22, 10, 3, 11, 1, kFill, "ALL"), c.result) << c.keys;
-    EXPECT_EQ(Cells(22, 10, 3), c.shown) << c.keys;
-    EXPECT_EQ(platform::ScreenAttr(22, 10), 11 + 16 * 1);
-    EXPECT_NE(platform::ScreenChar(25, 10), kFill) << "the field is three wide";
+    EXPECT_EQ(TextField(kLineField, kEntry, "ALL"), c.result) << c.keys;
+    EXPECT_EQ(Cells(kLineField), c.shown) << c.keys;
+    EXPECT_EQ(platform::ScreenAttr(kLineField.at.x, kLineField.at.y), 11 + 16 * 1);
+    EXPECT_NE(platform::ScreenChar(kLineField.at.x + 3, kLineField.at.y), kFill)
+        << "the field is three wide";
   }
 }
 
 TEST_F(FieldsTest, LongerInitialTextIsShownWholeAndOnlyShortened) {
+  const FieldPlace field{.at = {.x = 10, .y = 5}, .width = 3};
   platform::PushKeysForTesting("Z\r");
-  EXPECT_EQ(TextField(10, 5, 3, 7, 0, kFill, "ABCDE"), "ABCDE");
-  EXPECT_EQ(Cells(10, 5, 5), "ABCDE");
+  EXPECT_EQ(TextField(field, kPlain, "ABCDE"), "ABCDE");
+  EXPECT_EQ(Cells(field.at, 5), "ABCDE");
   platform::PushKeysForTesting("\b\b\bZ\r");
-  EXPECT_EQ(TextField(10, 5, 3, 7, 0, kFill, "ABCDE"), "ABZ");
+  EXPECT_EQ(TextField(field, kPlain, "ABCDE"), "ABZ");
 }
 
 TEST_F(FieldsTest, ExtendedKeysAreTakenAsTheirTwoBytes) {
   platform::PushKeysForTesting(std::string("a\0Hb\r", 5));
-  EXPECT_EQ(TextField(1, 1, 10, 7, 0, kFill, ""), std::string("a\0Hb", 4));
+  EXPECT_EQ(TextField({.at = {.x = 1, .y = 1}, .width = 10}, kPlain, ""), std::string("a\0Hb", 4));
 }
 
 TEST_F(FieldsTest, EmptyFieldIsFilled) {
   platform::PushKeysForTesting("\r");
-  EXPECT_EQ(TextField(33, 7, 45, 11, 1, kFill, ""), "");
-  EXPECT_EQ(Cells(33, 7, 45), std::string(45, kFill));
-  EXPECT_EQ(platform::ScreenChar(78, 7), ' ');
+  EXPECT_EQ(TextField(kMessageField, kEntry, ""), "");
+  EXPECT_EQ(Cells(kMessageField), std::string(45, kFill));
+  EXPECT_EQ(platform::ScreenChar(kMessageField.at.x + 45, kMessageField.at.y), ' ');
 }
 
 TEST_F(FieldsTest, NumberFieldAppendsDigitsToTheNumberShown) {
@@ -89,25 +100,26 @@ TEST_F(FieldsTest, NumberFieldAppendsDigitsToTheNumberShown) {
   };
   for (const auto& c : cases) {
     platform::PushKeysForTesting(c.keys);
-    EXPECT_EQ(NumberField(49, 13, 3, 1, 2, kFill, c.initial), c.result) << c.keys;
-    EXPECT_EQ(Cells(49, 13, 3), c.shown) << c.keys;
-    EXPECT_EQ(platform::ScreenAttr(49, 13), 1 + 16 * 2);
+    EXPECT_EQ(NumberField(kLineCountField, kLineCountStyle, c.initial), c.result) << c.keys;
+    EXPECT_EQ(Cells(kLineCountField), c.shown) << c.keys;
+    EXPECT_EQ(platform::ScreenAttr(kLineCountField.at.x, kLineCountField.at.y), 1 + 16 * 2);
   }
 }
 
 TEST_F(FieldsTest, NumberFieldSoundsTheToneForEveryOtherKey) {
   int tones = platform::ToneCount();
   platform::PushKeysForTesting("a5\r");
-  EXPECT_EQ(NumberField(49, 13, 3, 1, 2, kFill, 0), 5);
+  EXPECT_EQ(NumberField(kLineCountField, kLineCountStyle, 0), 5);
   EXPECT_EQ(platform::ToneCount(), tones + 1);
-  EXPECT_EQ(Cells(49, 13, 3), "05\xB0");
+  EXPECT_EQ(Cells(kLineCountField), "05\xB0");
 }
 
 TEST_F(FieldsTest, NumberBeyondSixteenBitsGivesZero) {
   platform::PushKeysForTesting("99999\r");
-  EXPECT_EQ(NumberField(1, 1, 6, 7, 0, kFill, 0), 0);
+  const FieldPlace sixWide{.at = {.x = 1, .y = 1}, .width = 6};
+  EXPECT_EQ(NumberField(sixWide, kPlain, 0), 0);
   platform::PushKeysForTesting("\b3276\r");
-  EXPECT_EQ(NumberField(1, 1, 6, 7, 0, kFill, 1), 3276);
+  EXPECT_EQ(NumberField(sixWide, kPlain, 1), 3276);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// MenuSelect and the shared item and help tables.
+// MenuSelect: drawing the items and the highlight, and the keys.
 #include "textui/menu.h"
 
 #include "platform/keyboard.h"
@@ -7,9 +7,6 @@
 #include "textui/direct_screen.h"
 
 namespace textui {
-
-std::array<std::string, kMenuTableSize + 1> MenuItems;
-std::array<std::string, kMenuTableSize + 1> HelpLines;
 
 namespace {
 
@@ -25,41 +22,32 @@ constexpr uint8_t kScanPageDown = 81;
 constexpr uint8_t kScanInsert = 82;
 constexpr uint8_t kScanDelete = 83;
 
-struct Menu {
-  int x;
-  int y;
-  uint8_t highlightColour;
-  uint8_t itemBackground;
-  uint8_t highlightBackground;
-  int count;
-  bool helpOn;
-};
-
-const std::string& Entry(const std::array<std::string, kMenuTableSize + 1>& table, int index) {
-  static const std::string none;
-  return index >= 1 && index <= kMenuTableSize ? table[static_cast<size_t>(index)] : none;
+// The item of a number from 1; an empty one for a number the menu lacks.
+const MenuItem& Item(const Menu& menu, int number) {
+  static const MenuItem none;
+  return number >= 1 && number <= static_cast<int>(menu.items.size())
+             ? menu.items[static_cast<size_t>(number - 1)]
+             : none;
 }
 
 void DrawMenu(const Menu& menu, int highlighted) {
-  platform::CrtTextBackground(menu.itemBackground);
-  for (int i = 1; i <= menu.count; ++i) {
-    platform::CrtGotoXY(menu.x, menu.y + i - 1);
-    WriteClassColoured(Entry(MenuItems, i));
+  platform::CrtTextBackground(menu.colours.itemBackground);
+  for (int number = 1; number <= static_cast<int>(menu.items.size()); ++number) {
+    platform::CrtGotoXY(menu.at.x, menu.at.y + number - 1);
+    WriteClassColoured(Item(menu, number).text);
     platform::CrtWriteLine();
   }
-  platform::CrtGotoXY(menu.x, menu.y + highlighted - 1);
-  platform::CrtTextColor(menu.highlightColour);
-  platform::CrtTextBackground(menu.highlightBackground);
-  platform::CrtWriteLine(Entry(MenuItems, highlighted));
-  if (menu.helpOn) ShowHelpLine(Entry(HelpLines, highlighted), 0, 7);
+  platform::CrtGotoXY(menu.at.x, menu.at.y + highlighted - 1);
+  platform::CrtTextColor(menu.colours.highlightColour);
+  platform::CrtTextBackground(menu.colours.highlightBackground);
+  platform::CrtWriteLine(Item(menu, highlighted).text);
+  if (menu.helpOn) ShowHelpLine(Item(menu, highlighted).help, 0, 7);
 }
 
 }  // namespace
 
-int MenuSelect(int x, int y, uint8_t highlightColour, uint8_t itemBackground,
-               uint8_t highlightBackground, int count, int firstHighlighted, bool helpOn,
-               bool recordKeysOn) {
-  const Menu menu{x, y, highlightColour, itemBackground, highlightBackground, count, helpOn};
+int MenuSelect(const Menu& menu, int firstHighlighted) {
+  const int count = static_cast<int>(menu.items.size());
   HideCursor();
   int highlighted = firstHighlighted;
   DrawMenu(menu, highlighted);
@@ -73,7 +61,7 @@ int MenuSelect(int x, int y, uint8_t highlightColour, uint8_t itemBackground,
         highlighted = highlighted < count ? highlighted + 1 : 1;
       }
       DrawMenu(menu, highlighted);
-      if (recordKeysOn) {
+      if (menu.recordKeysOn) {
         if (scan == kScanPageUp) return kMenuPageUp;
         if (scan == kScanPageDown) return kMenuPageDown;
         if (scan == kScanInsert) return kMenuInsert;

@@ -1,19 +1,38 @@
 // The vertical menu with a highlight bar and an optional help line on row
-// 25, over two shared tables of texts that each menu fills before it opens.
+// 25; each menu passes its items, with their help texts, to the call.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "textui/screen_position.h"
 
 namespace textui {
 
-constexpr int kMenuTableSize = 20;
+// One item: its text, and the help text shown on row 25 while it is
+// highlighted (only in a menu with helpOn).
+struct MenuItem {
+  std::string text;
+  std::string help;
+};
 
-// Entries 1 to count hold the items of the menu about to open, and the help
-// text of each item (only the main menu shows help texts).
-extern std::array<std::string, kMenuTableSize + 1> MenuItems;
-extern std::array<std::string, kMenuTableSize + 1> HelpLines;
+// The highlighted item in highlightColour on highlightBackground, the others
+// class-coloured on itemBackground.
+struct MenuColours {
+  uint8_t highlightColour = 15;
+  uint8_t itemBackground = 0;
+  uint8_t highlightBackground = 1;
+};
+
+// Item 1 at the position, each further item one row lower.
+struct Menu {
+  ScreenPosition at;
+  MenuColours colours;
+  std::vector<MenuItem> items;
+  bool helpOn = false;
+  bool recordKeysOn = false;
+};
 
 // Results besides the item number: Escape, and the record keys.
 constexpr int kMenuEscape = 0;
@@ -22,12 +41,10 @@ constexpr int kMenuPageUp = 200;
 constexpr int kMenuInsert = 300;
 constexpr int kMenuDelete = 400;
 
-// Items 1 to count from (x, y) down, the highlighted one in highlightColour
-// on highlightBackground, the others class-coloured on itemBackground. The
-// cursor keys move the highlight round; Enter gives the item, Escape 0; with
-// recordKeysOn PAGE UP, PAGE DOWN, INS and DEL end it with their results.
-int MenuSelect(int x, int y, uint8_t highlightColour, uint8_t itemBackground,
-               uint8_t highlightBackground, int count, int firstHighlighted, bool helpOn,
-               bool recordKeysOn);
+// Draws the items with firstHighlighted (from 1) highlighted. The cursor
+// keys move the highlight round; Enter gives the item's number, Escape 0;
+// with recordKeysOn PAGE UP, PAGE DOWN, INS and DEL end it with their
+// results.
+int MenuSelect(const Menu& menu, int firstHighlighted);
 
 }  // namespace textui

@@ -22,33 +22,39 @@ const std::string kInsert("\0R", 2);
 const std::string kDelete("\0S", 2);
 const std::string kF1("\0;", 2);
 
+// Four items from (28, 10) down, highlighted in white on blue, the others on black.
+const ScreenPosition kMenuAt{.x = 28, .y = 10};
+const MenuColours kColours{.highlightColour = 15, .itemBackground = 0, .highlightBackground = 1};
+const Menu kFourItems{.at = kMenuAt,
+                      .colours = kColours,
+                      .items = {{" First item ", " help one"},
+                                {" Second item", " help two"},
+                                {" Third item ", " help three"},
+                                {" Fourth item", " help four"}}};
+
+int ItemRow(int item) { return kMenuAt.y + item - 1; }
+
 class MenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::ResetScreenForTesting();
     platform::ResetKeyboardForTesting();
-    MenuItems[1] = " First item ";
-    MenuItems[2] = " Second item";
-    MenuItems[3] = " Third item ";
-    MenuItems[4] = " Fourth item";
-    HelpLines[1] = " help one";
-    HelpLines[2] = " help two";
-    HelpLines[3] = " help three";
-    HelpLines[4] = " help four";
   }
   void TearDown() override { EXPECT_FALSE(platform::KeyPressed()); }
 
-  // Runs the menu of four items at (28, 10), 15 on 1 highlighted, items on 0.
   static int Run(const std::string& keys, int first = 1, bool help = false,
                  bool recordKeys = false) {
+    Menu menu = kFourItems;
+    menu.helpOn = help;
+    menu.recordKeysOn = recordKeys;
     platform::PushKeysForTesting(keys);
-    return MenuSelect(28, 10, 15, 0, 1, 4, first, help, recordKeys);
+    return MenuSelect(menu, first);
   }
   // The item row shown in the highlight colours.
   static int HighlightedRow() {
     int found = 0;
-    for (int row = 10; row <= 13; ++row) {
-      if (platform::ScreenAttr(28, row) == 15 + 16 * 1) found = found == 0 ? row : -1;
+    for (int row = ItemRow(1); row <= ItemRow(4); ++row) {
+      if (platform::ScreenAttr(kMenuAt.x, row) == 15 + 16 * 1) found = found == 0 ? row : -1;
     }
     return found;
   }
@@ -56,9 +62,9 @@ class MenuTest : public ::testing::Test {
 
 TEST_F(MenuTest, HighlightWrapsAroundBothEnds) {
   EXPECT_EQ(Run(kUp + "\r"), 4);
-  EXPECT_EQ(HighlightedRow(), 13);
+  EXPECT_EQ(HighlightedRow(), ItemRow(4));
   EXPECT_EQ(Run(kDown + "\r", 4), 1);
-  EXPECT_EQ(HighlightedRow(), 10);
+  EXPECT_EQ(HighlightedRow(), ItemRow(1));
   EXPECT_EQ(Run(kRight + kRight + kLeft + kDown + "\r", 1), 3);
 }
 
@@ -70,7 +76,7 @@ TEST_F(MenuTest, EscapeGivesZeroWhicheverItemIsHighlighted) {
 TEST_F(MenuTest, RecordKeysOnlyWithRecordKeysOn) {
   // Without: the keys redraw and keep the highlight; letters do nothing.
   EXPECT_EQ(Run(kPageUp + kPageDown + kInsert + kDelete + kF1 + "IQRS\r", 2), 2);
-  EXPECT_EQ(HighlightedRow(), 11);
+  EXPECT_EQ(HighlightedRow(), ItemRow(2));
   EXPECT_EQ(Run(kPageUp, 2, false, true), kMenuPageUp);
   EXPECT_EQ(Run(kPageDown, 2, false, true), kMenuPageDown);
   EXPECT_EQ(Run(kInsert, 2, false, true), kMenuInsert);
@@ -80,12 +86,14 @@ TEST_F(MenuTest, RecordKeysOnlyWithRecordKeysOn) {
 
 TEST_F(MenuTest, ItemsAreClassColouredAndTheHighlightPlain) {
   Run("\r", 2);
-  std::string row10(platform::ScreenRowText(10).substr(27, 12));
-  EXPECT_EQ(row10, " First item ");
-  EXPECT_EQ(platform::ScreenAttr(28, 10), 15);  // blank: white on black
-  EXPECT_EQ(platform::ScreenAttr(29, 10), 7);   // F: light grey
-  EXPECT_EQ(platform::ScreenAttr(30, 10), 15);  // i: white
-  for (int column = 28; column < 40; ++column) EXPECT_EQ(platform::ScreenAttr(column, 11), 15 + 16);
+  const int x = kMenuAt.x;
+  std::string firstItem(platform::ScreenRowText(ItemRow(1)).substr(x - 1, 12));
+  EXPECT_EQ(firstItem, " First item ");
+  EXPECT_EQ(platform::ScreenAttr(x, ItemRow(1)), 15);      // blank: white on black
+  EXPECT_EQ(platform::ScreenAttr(x + 1, ItemRow(1)), 7);   // F: light grey
+  EXPECT_EQ(platform::ScreenAttr(x + 2, ItemRow(1)), 15);  // i: white
+  for (int column = x; column < x + 12; ++column)
+    EXPECT_EQ(platform::ScreenAttr(column, ItemRow(2)), 15 + 16);
   EXPECT_FALSE(platform::CrtCursorVisible());
 }
 

@@ -58,7 +58,8 @@ void CopyRow(const WindowSave& save, int rowIndex, bool toScreen) {
   platform::Halt(0);
 }
 
-void DrawFrame(int x, int y, int rows, int cols) {
+void DrawFrame(const WindowPlace& place) {
+  const auto [x, y, rows, cols] = place;
   std::string rule(static_cast<size_t>(cols + 2), '\xC4');
   platform::CrtGotoXY(x, y);
   platform::CrtWrite("\xDA" + rule + "\xBF");
@@ -81,7 +82,8 @@ void InitWindows() {
   openCount = 0;
 }
 
-ZoomPlan PlanZoom(int x, int y, int rows, int cols, uint16_t zoomDelay) {
+ZoomPlan PlanZoom(const WindowPlace& place, uint16_t zoomDelay) {
+  const auto [x, y, rows, cols] = place;
   ZoomPlan plan;
   if (zoomDelay == 0) return plan;
   plan.delayMs = zoomDelay;
@@ -102,7 +104,7 @@ ZoomPlan PlanZoom(int x, int y, int rows, int cols, uint16_t zoomDelay) {
   int bottom = top + 1;
   int step = 0;
   do {
-    plan.boxes.push_back({left - 2, top - 1, bottom - top, right - left});
+    plan.boxes.push_back({.x = left - 2, .y = top - 1, .rows = bottom - top, .cols = right - left});
     if (X < left) --left;
     if (X + cols > right) ++right;
     ++step;
@@ -114,8 +116,8 @@ ZoomPlan PlanZoom(int x, int y, int rows, int cols, uint16_t zoomDelay) {
   return plan;
 }
 
-void OpenWindow(int x, int y, int rows, int cols, uint8_t frameColour, uint8_t background,
-                uint16_t zoomDelay) {
+void OpenWindow(const WindowPlace& place, const WindowStyle& style) {
+  const auto [x, y, rows, cols] = place;
   auto save = std::unique_ptr<WindowSave>(new (std::nothrow) WindowSave);
   if (save == nullptr) OutOfMemory();
   save->left = static_cast<uint8_t>(x);
@@ -130,20 +132,21 @@ void OpenWindow(int x, int y, int rows, int cols, uint8_t frameColour, uint8_t b
   topWindow = std::move(save);
   ++openCount;
 
-  platform::CrtTextBackground(background);
-  ZoomPlan zoom = PlanZoom(x, y, rows, cols, zoomDelay);
-  for (const ZoomBox& box : zoom.boxes) {
-    OpenWindow(box.x, box.y, box.rows, box.cols, frameColour, background, 0);
+  platform::CrtTextBackground(style.background);
+  ZoomPlan zoom = PlanZoom(place, style.zoomDelay);
+  const WindowStyle stepStyle{style.frameColour, style.background, 0};
+  for (const WindowPlace& box : zoom.boxes) {
+    OpenWindow(box, stepStyle);
     platform::Delay(zoom.delayMs);
     CloseWindow(false);
   }
 
   platform::CrtWindow(x + 1, y + 1, x + cols + 2, y + rows + 1);
   platform::CrtClearScreen();
-  platform::CrtTextColor(frameColour);
+  platform::CrtTextColor(style.frameColour);
   // One row short of the screen, so that the frame's last character never scrolls.
   platform::CrtWindow(1, 1, platform::kScreenColumns, platform::kScreenRows - 1);
-  DrawFrame(x, y, rows, cols);
+  DrawFrame(place);
   platform::CrtWindow(1, 1, platform::kScreenColumns, platform::kScreenRows);
 }
 

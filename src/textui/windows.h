@@ -26,13 +26,29 @@ struct WindowSave {
 // Selects the screen memory and empties the window stack.
 void InitWindows();
 
-// Opens a window with its frame at column x, row y, rows x cols inside the
-// frame's side bars (the inside is cols + 2 wide). Leaves the text window on
-// the whole screen, the background set to background and the text colour to
-// frameColour. A zoomDelay of 0 opens it at once. When memory for the saved
-// rectangle cannot be had, the program ends with "Program out of memory".
-void OpenWindow(int x, int y, int rows, int cols, uint8_t frameColour, uint8_t background,
-                uint16_t zoomDelay);
+// Where a window stands: its frame's top left corner at column x, row y,
+// with rows x cols inside the frame's side bars (the inside is cols + 2
+// wide). The frame reaches column x + cols + 3 and row y + rows + 1.
+struct WindowPlace {
+  int x = 1;
+  int y = 1;
+  int rows = 1;
+  int cols = 1;
+};
+
+// How a window is drawn: the frame's colour, the background its inside is
+// cleared in, and the milliseconds of each zoom step (0: opened at once).
+struct WindowStyle {
+  uint8_t frameColour = 7;
+  uint8_t background = 0;
+  uint16_t zoomDelay = 0;
+};
+
+// Opens a window at the place in the style. Leaves the text window on the
+// whole screen, the background set to the style's background and the text
+// colour to its frameColour. When memory for the saved rectangle cannot be
+// had, the program ends with "Program out of memory".
+void OpenWindow(const WindowPlace& place, const WindowStyle& style);
 
 // Takes the newest window off the stack, copying its saved cells back first
 // when restore is set. Does nothing when no window is open.
@@ -42,20 +58,14 @@ void CloseWindow(bool restore);
 const WindowSave* TopWindow();
 int OpenWindowCount();
 
-// The boxes the zoom draws, one per step, as the positions and sizes given to
-// OpenWindow, and the delay after each (cut for the larger windows).
-struct ZoomBox {
-  int x;
-  int y;
-  int rows;
-  int cols;
-};
+// The boxes the zoom draws, one per step, as the places of the windows it
+// opens, and the delay after each (cut for the larger windows).
 struct ZoomPlan {
   int delayMs = 0;
   int growthRatio = 1;
-  std::vector<ZoomBox> boxes;
+  std::vector<WindowPlace> boxes;
 };
-ZoomPlan PlanZoom(int x, int y, int rows, int cols, uint16_t zoomDelay);
+ZoomPlan PlanZoom(const WindowPlace& place, uint16_t zoomDelay);
 
 // Test support: the allocation of saved cells (nullptr means no memory left).
 using CellAllocator = uint8_t* (*)(size_t bytes);

@@ -31,6 +31,13 @@ void FillPattern() {
   }
 }
 
+// The windows of the editor's screens, and the styles it opens them in.
+constexpr WindowPlace kRecordWindow{.x = 1, .y = 9, .rows = 3, .cols = 76};
+constexpr WindowPlace kMessageWindow{.x = 1, .y = 4, .rows = 18, .cols = 76};
+constexpr WindowPlace kCounterBox{.x = 31, .y = 15, .rows = 1, .cols = 15};
+constexpr WindowStyle kZooming{.frameColour = 9, .background = 0, .zoomDelay = 1};
+constexpr WindowStyle kAtOnce{.frameColour = 9, .background = 0, .zoomDelay = 0};
+
 struct EndOfProgram {
   int code;
 };
@@ -53,7 +60,7 @@ class WindowsTest : public ::testing::Test {
 };
 
 TEST_F(WindowsTest, RecordWindowAtRowNineSavesRowsNineToFourteen) {
-  OpenWindow(1, 9, 3, 76, 9, 0, 1);
+  OpenWindow(kRecordWindow, kZooming);
   const WindowSave* save = TopWindow();
   ASSERT_NE(save, nullptr);
   EXPECT_EQ(save->left, 1);
@@ -102,10 +109,11 @@ TEST_F(WindowsTest, RecordWindowAtRowNineSavesRowsNineToFourteen) {
 }
 
 TEST_F(WindowsTest, TwoWindowsClosedInReverseOrder) {
-  OpenWindow(5, 3, 10, 30, 14, 1, 0);
+  OpenWindow({.x = 5, .y = 3, .rows = 10, .cols = 30}, {.frameColour = 14, .background = 1});
   Screen afterFirst = Snapshot();
   EXPECT_NE(afterFirst, before);
-  OpenWindow(20, 8, 5, 40, 9, 4, 2);
+  OpenWindow({.x = 20, .y = 8, .rows = 5, .cols = 40},
+             {.frameColour = 9, .background = 4, .zoomDelay = 2});
   EXPECT_EQ(OpenWindowCount(), 2);
   EXPECT_EQ(platform::ScreenChar(20, 8), 0xDA);
   EXPECT_EQ(platform::ScreenAttr(25, 10) >> 4, 4);
@@ -117,7 +125,7 @@ TEST_F(WindowsTest, TwoWindowsClosedInReverseOrder) {
 }
 
 TEST_F(WindowsTest, ClosingWithoutRestoreLeavesTheWindowDrawn) {
-  OpenWindow(10, 5, 2, 10, 9, 0, 0);
+  OpenWindow({.x = 10, .y = 5, .rows = 2, .cols = 10}, kAtOnce);
   Screen drawn = Snapshot();
   CloseWindow(false);
   EXPECT_EQ(Snapshot(), drawn);
@@ -129,7 +137,7 @@ TEST_F(WindowsTest, ClosingAnEmptyStackDoesNothing) {
   CloseWindow(false);
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(OpenWindowCount(), 0);
-  OpenWindow(2, 2, 1, 5, 9, 0, 0);
+  OpenWindow({.x = 2, .y = 2, .rows = 1, .cols = 5}, kAtOnce);
   CloseWindow(true);
   CloseWindow(true);
   EXPECT_EQ(Snapshot(), before);
@@ -138,11 +146,11 @@ TEST_F(WindowsTest, ClosingAnEmptyStackDoesNothing) {
 TEST_F(WindowsTest, ZoomEndsInTheSameWindowAsNoZoom) {
   // The inside is cleared in the colours current then; the zoom leaves the frame's.
   platform::CrtSetTextAttr(0x09);
-  OpenWindow(1, 4, 18, 76, 9, 0, 0);
+  OpenWindow(kMessageWindow, kAtOnce);
   Screen plain = Snapshot();
   CloseWindow(true);
   platform::CrtSetTextAttr(0x09);
-  OpenWindow(1, 4, 18, 76, 9, 0, 1);
+  OpenWindow(kMessageWindow, kZooming);
   EXPECT_EQ(Snapshot(), plain);
   EXPECT_EQ(OpenWindowCount(), 1);  // the zoom's boxes are gone from the stack
   CloseWindow(true);
@@ -150,12 +158,12 @@ TEST_F(WindowsTest, ZoomEndsInTheSameWindowAsNoZoom) {
 }
 
 TEST(ZoomPlanTest, NoBoxesWithoutDelay) {
-  EXPECT_TRUE(PlanZoom(1, 9, 3, 76, 0).boxes.empty());
-  EXPECT_TRUE(PlanZoom(1, 4, 18, 76, 0).boxes.empty());
+  EXPECT_TRUE(PlanZoom(kRecordWindow, 0).boxes.empty());
+  EXPECT_TRUE(PlanZoom(kMessageWindow, 0).boxes.empty());
 }
 
 TEST(ZoomPlanTest, OneRowWindowWidensByTwoEveryStep) {
-  ZoomPlan plan = PlanZoom(31, 15, 1, 15, 1);
+  ZoomPlan plan = PlanZoom(kCounterBox, 1);
   EXPECT_EQ(plan.delayMs, 1);
   ASSERT_EQ(plan.boxes.size(), 7u);
   for (size_t i = 0; i < plan.boxes.size(); ++i) {
@@ -167,21 +175,21 @@ TEST(ZoomPlanTest, OneRowWindowWidensByTwoEveryStep) {
 
 TEST(ZoomPlanTest, LowWindowsHeightenAtEveryStep) {
   // 5 rows by 40 columns: a growth ratio of 8, yet low windows grow in height each step.
-  ZoomPlan plan = PlanZoom(10, 5, 5, 40, 2);
+  ZoomPlan plan = PlanZoom({.x = 10, .y = 5, .rows = 5, .cols = 40}, 2);
   EXPECT_EQ(plan.growthRatio, 8);
   EXPECT_EQ(plan.delayMs, 1);  // rows > 4 and cols > 30: halved
   ASSERT_GE(plan.boxes.size(), 3u);
   EXPECT_EQ(plan.boxes[0].rows, 1);
   EXPECT_EQ(plan.boxes[1].rows, 3);
   EXPECT_EQ(plan.boxes[2].rows, 5);
-  for (const ZoomBox& box : plan.boxes) {
+  for (const WindowPlace& box : plan.boxes) {
     EXPECT_GE(box.y, 5);
     EXPECT_LE(box.y + box.rows + 1, 5 + 5 + 1);
   }
 }
 
 TEST(ZoomPlanTest, TallWindowHeightensEveryFourthStepWithoutDelay) {
-  ZoomPlan plan = PlanZoom(1, 4, 18, 76, 1);
+  ZoomPlan plan = PlanZoom(kMessageWindow, 1);
   EXPECT_EQ(plan.growthRatio, 4);
   EXPECT_EQ(plan.delayMs, 0);
   ASSERT_EQ(plan.boxes.size(), 38u);
@@ -192,7 +200,7 @@ TEST(ZoomPlanTest, TallWindowHeightensEveryFourthStepWithoutDelay) {
   }
   EXPECT_EQ(plan.boxes.back().rows, 18);
   // Every box stays within the window's frame.
-  for (const ZoomBox& box : plan.boxes) {
+  for (const WindowPlace& box : plan.boxes) {
     EXPECT_GE(box.x, 1);
     EXPECT_LE(box.x + box.cols + 3, 80);
     EXPECT_GE(box.y, 4);
@@ -201,22 +209,23 @@ TEST(ZoomPlanTest, TallWindowHeightensEveryFourthStepWithoutDelay) {
 }
 
 TEST(ZoomPlanTest, DelayCuts) {
-  EXPECT_EQ(PlanZoom(1, 4, 18, 76, 9).delayMs, 3);  // rows > 8 and cols > 40
-  EXPECT_EQ(PlanZoom(1, 4, 9, 40, 9).delayMs, 4);   // only rows > 4 and cols > 30
-  EXPECT_EQ(PlanZoom(1, 4, 4, 76, 9).delayMs, 9);
-  EXPECT_EQ(PlanZoom(1, 9, 3, 76, 1).delayMs, 1);
+  EXPECT_EQ(PlanZoom(kMessageWindow, 9).delayMs, 3);  // rows > 8 and cols > 40
+  EXPECT_EQ(PlanZoom({.x = 1, .y = 4, .rows = 9, .cols = 40}, 9).delayMs,
+            4);  // only rows > 4 and cols > 30
+  EXPECT_EQ(PlanZoom({.x = 1, .y = 4, .rows = 4, .cols = 76}, 9).delayMs, 9);
+  EXPECT_EQ(PlanZoom(kRecordWindow, 1).delayMs, 1);
 }
 
 uint8_t* NoMemory(size_t) { return nullptr; }
 
 TEST_F(WindowsTest, OutOfMemoryEndsTheProgramAndKeepsTheWindowsOpen) {
-  OpenWindow(5, 3, 4, 20, 9, 0, 0);
+  OpenWindow({.x = 5, .y = 3, .rows = 4, .cols = 20}, kAtOnce);
   Screen withWindow = Snapshot();
   SetCellAllocatorForTesting(NoMemory);
   platform::SetFinalExitForTesting([](int code) { throw EndOfProgram{code}; });
   platform::CrtGotoXY(1, 20);
   try {
-    OpenWindow(30, 10, 3, 10, 9, 0, 1);
+    OpenWindow({.x = 30, .y = 10, .rows = 3, .cols = 10}, kZooming);
     FAIL() << "the program went on";
   } catch (const EndOfProgram& end) {
     EXPECT_EQ(end.code, 0);
