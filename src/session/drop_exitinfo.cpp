@@ -5,9 +5,10 @@
 // under (EXITINFO.0), so that no other line's drop file is ever replaced.
 #include "session/drop_exitinfo.h"
 
-#include <vector>
+#include <string>
+#include <string_view>
 
-#include "platform/byte_fields.h"
+#include "formats/exit_info_record.h"
 #include "platform/dos_file.h"
 #include "platform/dos_whole_file.h"
 #include "platform/environment.h"
@@ -20,11 +21,6 @@
 namespace session {
 namespace {
 
-using platform::GetPascalString;
-using platform::GetU16;
-using platform::GetU8;
-
-constexpr size_t kNameLength = 35;
 const char kCallViaMenuType7[] =
     "    Bitte das Door NUR direkt \x81"
     "ber Menu-Typ 7 aufrufen!";
@@ -37,42 +33,21 @@ std::string CurrentDirectoryWithSeparator() {
   return directory;
 }
 
-std::vector<uint8_t>& BlockOfKind(SessionInfo& info) {
-  switch (info.bbsKind) {
-    case kBbsRemoteAccess111:
-      return info.exitInfoRa111;
-    case kBbsSbbs:
-      return info.exitInfoSbbs;
-    case kBbsEzyCom:
-      return info.exitInfoEzy;
-    default:
-      return info.exitInfo;
-  }
+// Reads the opened drop file whole into the block of the kind.
+int ReadBlockAndClose(platform::DosFile& file, formats::ExitInfoKind kind,
+                      formats::ExitInfoBlock* block) {
+  *block = formats::NewExitInfoBlock(kind);
+  return platform::DosReadAndClose(file, block->bytes.data(), block->bytes.size());
 }
 
-size_t SizeOfKind(uint8_t kind) {
-  switch (kind) {
-    case kBbsRemoteAccess111:
-      return kExitInfoRa111Size;
-    case kBbsSbbs:
-      return kExitInfoSbbsSize;
-    case kBbsEzyCom:
-      return kExitInfoEzySize;
-    default:
-      return kExitInfoSize;
-  }
-}
-
-size_t MinutesOffsetOfKind(uint8_t kind) {
-  switch (kind) {
-    case kBbsRemoteAccess111:
-    case kBbsSbbs:
-      return kExitInfoShortMinutesOffset;
-    case kBbsEzyCom:
-      return kExitInfoEzyMinutesOffset;
-    default:
-      return kExitInfoMinutesOffset;
-  }
+// The caller's fields that every layout gives.
+void TakeCallerFields(SessionInfo& info) {
+  const formats::ExitInfoBlock& block = info.exitInfo;
+  info.baudRate = formats::ExitInfoBaudRate(block);
+  info.localSession = info.baudRate == 0;
+  info.userName = formats::ExitInfoUserName(block);
+  info.userAlias = formats::ExitInfoUserAlias(block);
+  info.timeLeftMinutes = formats::ExitInfoTimeLeft(block);
 }
 
 // EXITINFO.BBS: the current directory first, then the system path.
@@ -89,25 +64,13 @@ void ReadExitInfoBbs(SessionInfo& info) {
                            CurrentDirectoryWithSeparator() + " gefunden!";
     StartupFailure({notFound, "", kCallViaMenuType7});
   }
-  std::vector<uint8_t>& block = BlockOfKind(info);
-  block.assign(SizeOfKind(info.bbsKind), 0);
-  int result = platform::DosReadAndClose(file, block.data(), block.size());
+  int result = ReadBlockAndClose(file, ExitInfoKindOf(info.bbsKind), &info.exitInfo);
   if (result != 0) {
     StartupFailure({std::string(kMessageMark) + "Fehler (" + TwoDigits(result) +
                     ") beim Lesen von EXITINFO.BBS !"});
   }
-  const uint8_t* bytes = block.data();
-  info.baudRate = GetU16(bytes, 0);
-  info.localSession = info.baudRate == 0;
-  info.userName = GetPascalString(bytes, 241, kNameLength);
-  if (info.bbsKind == kBbsRemoteAccess111 || info.bbsKind == kBbsSbbs) {
-    info.userRecord = GetU16(bytes, 445);
-    info.userAlias = info.userName;
-    info.timeLeftMinutes = GetU16(bytes, kExitInfoShortMinutesOffset);
-  } else {
-    info.userAlias = GetPascalString(bytes, 507, kNameLength);
-    info.timeLeftMinutes = GetU16(bytes, kExitInfoMinutesOffset);
-  }
+  TakeCallerFields(info);
+  info.userRecord = formats::ExitInfoUserRecord(info.exitInfo);
 }
 
 // EzyCom's EXITINFO.<n>, from the system path; the line path is the current
@@ -126,19 +89,13 @@ void ReadExitInfoEzy(SessionInfo& info) {
                     "", kCallViaMenuType7});
   }
   info.linePath = CurrentDirectoryWithSeparator();
-  info.exitInfoEzy.assign(kExitInfoEzySize, 0);
-  int result = platform::DosReadAndClose(file, info.exitInfoEzy.data(), info.exitInfoEzy.size());
+  int result = ReadBlockAndClose(file, formats::ExitInfoKind::kEzyCom, &info.exitInfo);
   if (result != 0) {
     StartupFailure({std::string(kMessageMark) + "Fehler (" + TwoDigits(result) +
                     ") beim Lesen von " + name + " !"});
   }
-  const uint8_t* bytes = info.exitInfoEzy.data();
-  info.baudRate = GetU16(bytes, 0);
-  info.localSession = info.baudRate == 0;
-  info.comPort = GetU8(bytes, 4);
-  info.userName = GetPascalString(bytes, 9, kNameLength);
-  info.userAlias = GetPascalString(bytes, 45, kNameLength);
-  info.timeLeftMinutes = GetU16(bytes, kExitInfoEzyMinutesOffset);
+  TakeCallerFields(info);
+  info.comPort = formats::ExitInfoComPort(info.exitInfo);
 }
 
 }  // namespace
@@ -173,12 +130,11 @@ std::string DropFileWriteBackName() {
 
 void WriteBackDropFile() {
   SessionInfo& info = Info();
-  std::vector<uint8_t>& block = BlockOfKind(info);
-  if (block.size() != SizeOfKind(info.bbsKind)) return;  // nothing was read
-  platform::PutU16(block.data(), MinutesOffsetOfKind(info.bbsKind), info.timeLeftMinutes);
-  std::string contents(block.begin(), block.end());
-  block.clear();
-  block.shrink_to_fit();
+  formats::ExitInfoBlock& block = info.exitInfo;
+  if (!formats::ExitInfoIsWhole(block)) return;  // nothing was read
+  formats::SetExitInfoTimeLeft(block, info.timeLeftMinutes);
+  std::string contents(block.bytes.begin(), block.bytes.end());
+  block = {};
   int result = platform::DosReplaceFile(DropFileWriteBackName(), contents);
   if (result != 0) platform::RunError(result);
 }

@@ -1,19 +1,13 @@
 // The EXITINFO drop files: EXITINFO.BBS of ProBoard 2.0x, RemoteAccess 2.0x
 // and 1.11 and SBBS, and EzyCom's EXITINFO.<n> with its /N= line number.
-// Read whole at start-up, kept unchanged, and written back on exit with the
-// caller's remaining minutes.
+// Finding and reading them at start-up, and the write-back on exit with the
+// caller's remaining minutes; the layouts are in formats/exit_info_record.h.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace session {
-
-// Offsets of the minutes field, by layout.
-constexpr size_t kExitInfoMinutesOffset = 1293;      // ProBoard / RemoteAccess 2.0x
-constexpr size_t kExitInfoShortMinutesOffset = 435;  // RemoteAccess 1.11 / SBBS
-constexpr size_t kExitInfoEzyMinutesOffset = 572;    // EzyCom
 
 // Reads the drop file of Info().bbsKind (the first reading step of every
 // kind): sets linePath, the drop-file copy and the caller's fields. Ends the

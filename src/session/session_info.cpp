@@ -21,6 +21,22 @@ const BbsKindEntry& BbsKind(uint8_t number) {
   return kBbsKinds[number <= kBbsKindCount ? number : 0];
 }
 
+formats::ExitInfoKind ExitInfoKindOf(uint8_t bbsKind) {
+  switch (bbsKind) {
+    case kBbsProBoard:
+    case kBbsRemoteAccess2:
+      return formats::ExitInfoKind::kRemoteAccess2;
+    case kBbsRemoteAccess111:
+      return formats::ExitInfoKind::kRemoteAccess111;
+    case kBbsSbbs:
+      return formats::ExitInfoKind::kSbbs;
+    case kBbsEzyCom:
+      return formats::ExitInfoKind::kEzyCom;
+    default:
+      return formats::ExitInfoKind::kNone;
+  }
+}
+
 SessionInfo& Info() { return info; }
 void ResetSessionInfoForTesting() { info = SessionInfo{}; }
 

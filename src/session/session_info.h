@@ -4,7 +4,8 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "formats/exit_info_record.h"
 
 namespace session {
 
@@ -27,11 +28,8 @@ enum : uint8_t {
 constexpr int kBbsKindCount = 5;
 const BbsKindEntry& BbsKind(uint8_t number);  // number 1..5
 
-// Sizes of the drop-file copies.
-constexpr size_t kExitInfoSize = 2363;       // ProBoard 2.0x, RemoteAccess 2.0x
-constexpr size_t kExitInfoRa111Size = 1493;  // RemoteAccess 1.11
-constexpr size_t kExitInfoSbbsSize = 644;    // SBBS 1.17-3
-constexpr size_t kExitInfoEzySize = 1028;    // EzyCom 1.02
+// The drop-file layout of a BBS kind.
+formats::ExitInfoKind ExitInfoKindOf(uint8_t bbsKind);
 
 struct SessionInfo {
   uint8_t bbsKind = 0;
@@ -49,11 +47,9 @@ struct SessionInfo {
   uint8_t nodeNumber = 0;
   bool localSession = false;
   bool sessionActive = false;
-  // The drop file as read; only the one of bbsKind is ever non-empty.
-  std::vector<uint8_t> exitInfo;       // 2363 bytes
-  std::vector<uint8_t> exitInfoRa111;  // 1493 bytes
-  std::vector<uint8_t> exitInfoSbbs;   // 644 bytes
-  std::vector<uint8_t> exitInfoEzy;    // 1028 bytes
+  // The drop file as read, in the layout of bbsKind; empty before it is
+  // read and after it is written back.
+  formats::ExitInfoBlock exitInfo;
 };
 
 // The one instance, owned by the session layer.

@@ -50,10 +50,7 @@ void SessionInit() {
   initState.previousExitHandler = platform::CurrentExitHandler();
   platform::SetExitHandler(SessionShutdown);
 
-  info.exitInfo.clear();
-  info.exitInfoRa111.clear();
-  info.exitInfoSbbs.clear();
-  info.exitInfoEzy.clear();
+  info.exitInfo = {};
   info.bbsKind = kBbsNone;
   ResetDropFileState();
 

@@ -87,7 +87,7 @@ TEST_F(SessionInitTest, StartingState) {
   output.bottomRowReached = true;
   Info().logFile = "/somewhere/LOG";
   Info().bbsKind = session::kBbsSbbs;
-  Info().exitInfoSbbs.assign(644, 1);
+  Info().exitInfo = formats::NewExitInfoBlock(formats::ExitInfoKind::kSbbs);
   Info().sessionActive = true;
   platform::CrtTextColor(14);
   platform::CrtTextBackground(4);
@@ -99,7 +99,8 @@ TEST_F(SessionInitTest, StartingState) {
   EXPECT_FALSE(output.bottomRowReached);
   EXPECT_EQ(Info().logFile, "");
   EXPECT_EQ(Info().bbsKind, session::kBbsNone);
-  EXPECT_TRUE(Info().exitInfoSbbs.empty());
+  EXPECT_TRUE(Info().exitInfo.bytes.empty());
+  EXPECT_EQ(Info().exitInfo.kind, formats::ExitInfoKind::kNone);
   EXPECT_FALSE(Info().sessionActive);
   EXPECT_EQ(session::ChargedMinutes(), 0);
   EXPECT_EQ(platform::CrtTextAttr(), 7);

@@ -85,8 +85,7 @@ TEST_P(ShutdownTest, DropFilesCarryTheMinutesAndEveryOtherByte) {
   ts::Bytes expected = dropFile;
   platform::PutU16(expected.data(), c.minutesOffset, 17);
   EXPECT_EQ(ts::ReadFile(temp.File(c.dropFileWritten)), expected);
-  EXPECT_TRUE(Info().exitInfo.empty() && Info().exitInfoRa111.empty() &&
-              Info().exitInfoSbbs.empty() && Info().exitInfoEzy.empty());
+  EXPECT_TRUE(Info().exitInfo.bytes.empty());
 
   auto after = Snapshot();
   if (!c.dorInfo.empty()) {
@@ -184,7 +183,7 @@ TEST_F(SessionShutdownTest, FailedStartUpWritesNothingBack) {
   EXPECT_TRUE(ScreenShows(Mark() + "Fehler (100) beim Lesen von CONFIG.RA !"));
   EXPECT_EQ(Snapshot(), before);
   // The copy read stays in memory; nothing wrote it.
-  EXPECT_EQ(Info().exitInfo.size(), ts::kExitInfoBbsSize);
+  EXPECT_EQ(Info().exitInfo.bytes.size(), ts::kExitInfoBbsSize);
 }
 
 }  // namespace

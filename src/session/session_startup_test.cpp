@@ -37,7 +37,8 @@ TEST_F(SessionStartupTest, RemoteAccess2LocalCaller) {
   EXPECT_EQ(info.startSeconds, 36000);
   EXPECT_TRUE(info.localSession);
   EXPECT_TRUE(info.sessionActive);
-  EXPECT_EQ(info.exitInfo, ts::ExitInfoBbs(exitInfo));
+  EXPECT_EQ(info.exitInfo.kind, formats::ExitInfoKind::kRemoteAccess2);
+  EXPECT_EQ(info.exitInfo.bytes, ts::ExitInfoBbs(exitInfo));
   EXPECT_FALSE(platform::LineIsOpen());
   // The status line is drawn on row 25, the text area cleared.
   EXPECT_NE(Row(25).find("Anna Local"), std::string::npos);
@@ -80,8 +81,8 @@ TEST_F(SessionStartupTest, RemoteAccess111TakesTheNameAsAlias) {
   EXPECT_EQ(info.userRecord, 4);
   EXPECT_EQ(info.timeLeftMinutes, 12);
   EXPECT_EQ(info.logFile, SysFile("RA.LOG"));
-  EXPECT_TRUE(info.exitInfo.empty());
-  EXPECT_EQ(info.exitInfoRa111, ts::ExitInfoRa111(exitInfo));
+  EXPECT_EQ(info.exitInfo.kind, formats::ExitInfoKind::kRemoteAccess111);
+  EXPECT_EQ(info.exitInfo.bytes, ts::ExitInfoRa111(exitInfo));
 }
 
 TEST_F(SessionStartupTest, SbbsFindsTheCallersDorInfoAndLine) {
@@ -97,7 +98,8 @@ TEST_F(SessionStartupTest, SbbsFindsTheCallersDorInfoAndLine) {
   EXPECT_EQ(info.sysopName, "Sam Sysop");
   EXPECT_EQ(info.logFile, LinePath() + "SBBS.LOG");
   EXPECT_EQ(info.userAlias, "John Smith");
-  EXPECT_EQ(info.exitInfoSbbs, ts::ExitInfoSbbs(exitInfo));
+  EXPECT_EQ(info.exitInfo.kind, formats::ExitInfoKind::kSbbs);
+  EXPECT_EQ(info.exitInfo.bytes, ts::ExitInfoSbbs(exitInfo));
 }
 
 TEST_F(SessionStartupTest, EzyComTakesLineComPortAndLogDirectory) {
@@ -118,7 +120,8 @@ TEST_F(SessionStartupTest, EzyComTakesLineComPortAndLogDirectory) {
   EXPECT_EQ(info.timeLeftMinutes, 33);
   EXPECT_EQ(info.linePath, LinePath());
   EXPECT_EQ(info.logFile, sys + "/logs/EZY3.LOG");
-  EXPECT_EQ(info.exitInfoEzy, ts::ExitInfoEzy(exitInfo));
+  EXPECT_EQ(info.exitInfo.kind, formats::ExitInfoKind::kEzyCom);
+  EXPECT_EQ(info.exitInfo.bytes, ts::ExitInfoEzy(exitInfo));
 }
 
 TEST_F(SessionStartupTest, RemoteCallerGetsOnlyTheClearScreenAndResetString) {
