@@ -3,6 +3,8 @@
 // substring search and the reader of the program's stored texts.
 #include "session/utility.h"
 
+#include <sys/stat.h>
+
 #include <array>
 
 #include "platform/dos_path.h"
@@ -48,12 +50,13 @@ int MonthLength(int month, bool leapYear) {
 
 }  // namespace
 
+// Whether the file is there, not whether this user may read it: a busy file
+// that another program made for itself counts. A directory is no file.
 bool FileExists(std::string_view name) {
-  platform::TextReader reader;
-  if (platform::TextOpenRead(name, &reader) != 0) return false;
-  int result = platform::TextCloseRead(reader);
-  if (result != 0) platform::RunError(result);
-  return true;
+  std::string hostPath;
+  if (platform::ResolveDosPath(name, &hostPath) != 0) return false;
+  struct stat status;
+  return stat(hostPath.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
 void AddBackslash(std::string& path) { platform::AppendSeparator(path); }

@@ -39,7 +39,7 @@ class FileExistsTest : public testing::Test {
   std::string dir_;
 };
 
-TEST_F(FileExistsTest, TrueOnlyForAFileThatOpensForReading) {
+TEST_F(FileExistsTest, TrueForAFileThatIsThereReadableOrNot) {
   Write("SEMA.FLG", "x");
   Write("EMPTY.TXT", "");
   Write("SECRET.TXT", "x");
@@ -52,9 +52,18 @@ TEST_F(FileExistsTest, TrueOnlyForAFileThatOpensForReading) {
   EXPECT_FALSE(FileExists(dir_ + "/NODIR/SEMA.FLG"));
   EXPECT_FALSE(FileExists(dir_ + "/SUBDIR"));
   EXPECT_FALSE(FileExists(""));
-  if (geteuid() != 0) {
-    EXPECT_FALSE(FileExists(dir_ + "/SECRET.TXT"));
-  }
+  EXPECT_TRUE(FileExists(dir_ + "/SECRET.TXT"));  // another user's busy file
+}
+
+TEST_F(FileExistsTest, DosNameOnAMappedDriveFindsALowerCaseFile) {
+  std::filesystem::create_directories(dir_ + "/fd");
+  Write("fd/line3.sem", "");
+  setenv("MORV_DRIVE_C", dir_.c_str(), 1);
+  EXPECT_TRUE(FileExists("C:\\FD\\LINE3.SEM"));
+  EXPECT_TRUE(FileExists("c:\\fd\\Line3.Sem"));
+  EXPECT_FALSE(FileExists("C:\\FD\\LINE4.SEM"));
+  EXPECT_FALSE(FileExists("D:\\FD\\LINE3.SEM"));  // no mapping for D:
+  unsetenv("MORV_DRIVE_C");
 }
 
 TEST(AddBackslashTest, AppendsThePathsOwnSeparator) {
