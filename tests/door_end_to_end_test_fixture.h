@@ -127,7 +127,7 @@ inline test_support::DorInfoFields DorInfoOnCom1() {
 
 // The bytes the caller receives when the session opens: a clear screen, then
 // the reset string (attributes off, light grey on black, clear screen).
-inline const std::string kStartupBytes = "\x1b[2J\x1b[0;37;40m\x1b[2J";
+inline const std::string kStartupBytes = "\x1b[2J\x1b[1;1H\x1b[0;37;40m\x1b[2J\x1b[1;1H";
 
 // Checks the drop files after a session: EXITINFO.BBS byte for byte as
 // written except the minutes at 1293, which hold what is returned; and

@@ -10,7 +10,7 @@ namespace {
 // The farewell as the caller receives it after the start-up: a clear screen,
 // a line break, and "Back to BBS ..." in class colours from light grey.
 const std::string kFarewellBytes =
-    "\x1b[2J\r\nB\x1b[1;37mack to \x1b[0;37;40mBBS\x1b[1;37m \x1b[1;34m...";
+    "\x1b[2J\x1b[1;1H\r\nB\x1b[1;37mack to \x1b[0;37;40mBBS\x1b[1;37m \x1b[1;34m...";
 
 std::string ReadLog(const Installation& install) {
   return ToText(test_support::ReadFile(install.logFile));

@@ -51,7 +51,7 @@ TEST_F(ShowBannerTest, DrawsABlueBarWithTheCentredText) {
   EXPECT_EQ(session::Output().currentBackground, 0);
 
   const std::string sent = Captured();
-  const std::string start = "old text" + Esc("40m") + Esc("2J") + Esc("44m");
+  const std::string start = "old text" + Esc("40m") + Esc("2J") + Esc("1;1H") + Esc("44m");
   ASSERT_EQ(sent.substr(0, start.size()), start);
   const std::string end = Esc("K") + Esc("40m") + "\r\n";
   ASSERT_GE(sent.size(), end.size());

@@ -57,7 +57,8 @@ void ReadDorInfo1(SessionInfo& info) {
   platform::TextReader reader;
   if (platform::TextOpenRead(info.linePath + "DORINFO1.DEF", &reader) != 0 &&
       platform::TextOpenRead(info.systemPath + "DORINFO1.DEF", &reader) != 0) {
-    StartupFailure({std::string(kMessageMark) + "Fehler: Konnte DORINFO1.DEF nirgends finden!"});
+    StartupFailureWritten(
+        {std::string(kMessageMark) + "Fehler: Konnte DORINFO1.DEF nirgends finden!"});
   }
   info.comPort = ReadComPort(reader, nullptr);
   CloseOrFail(reader);

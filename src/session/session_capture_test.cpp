@@ -36,8 +36,8 @@ TEST_F(CaptureTest, ReceivesEverythingSentInALocalSessionAndNothingLocal) {
   session::SessionWriteLineLocal("only on the sysop's screen");
   clock_.Set(10, 2, 0);
   session::SessionUpdateStatus(true);
-  EXPECT_EQ(Captured(), "before start-up\r\n" + Esc("[2J") + "A" + Esc("[1;31m") + "\xDB" +
-                            Esc("[1;33m") + Esc("[41m") + Esc("[3;2H") + Esc("[K") +
+  EXPECT_EQ(Captured(), "before start-up\r\n" + Esc("[2J") + Esc("[1;1H") + "A" + Esc("[1;31m") +
+                            "\xDB" + Esc("[1;33m") + Esc("[41m") + Esc("[3;2H") + Esc("[K") +
                             std::string("\0\xFF", 2));
 }
 

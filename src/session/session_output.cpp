@@ -303,7 +303,10 @@ void SessionGotoXY(uint8_t column, uint8_t row) {
 
 void SessionClearScreen() {
   platform::CrtClearScreen();
+  // A VT-style terminal does not home its cursor on ESC[2J; the caller's
+  // cursor is put where the tracked one goes.
   SendSequence("2", 'J');
+  SendSequence("1;1", 'H');
   state.cursorColumn = 1;
   state.cursorRow = 1;
   state.bottomRowReached = false;

@@ -247,7 +247,7 @@ TEST_F(OutputTest, ClearScreenClearsAllRowsAndRedrawsTheStatusLine) {
   session::SessionWrite("something");
   size_t mark = Captured().size();
   session::SessionClearScreen();
-  EXPECT_EQ(CapturedSince(mark), Esc("[2J"));
+  EXPECT_EQ(CapturedSince(mark), Esc("[2J") + Esc("[1;1H"));
   for (int row = 1; row <= 24; ++row) EXPECT_EQ(RowTrimmed(row), "");
   EXPECT_NE(Row(25).find("Anna Caller"), std::string::npos);
   EXPECT_EQ(platform::CrtWhereX(), 1);

@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/exit_chain.h"
+#include "platform/screen.h"
 #include "session/bbs_config.h"
 #include "session/bbs_detect.h"
 #include "session/dorinfo.h"
@@ -24,7 +25,7 @@ namespace session {
 namespace {
 
 constexpr int32_t kLineRate = 38400;
-const char kResetString[] = "\x1B[0;37;40m\x1B[2J";
+const char kResetString[] = "\x1B[0;37;40m\x1B[2J\x1B[1;1H";
 
 void ShowBanner() {
   LocalClearScreen();
@@ -111,7 +112,13 @@ void SessionStartup() {
   output.cursorColumn = 1;
   output.cursorRow = 1;
 
-  if (TestMode()) ShowTestReport(info);
+  if (TestMode()) {
+    ShowTestReport(info);
+    // The report was the sysop's alone: the caller's cursor is still at 1,1.
+    output.cursorColumn = 1;
+    output.cursorRow = 1;
+    platform::CrtGotoXY(1, 1);
+  }
 }
 
 }  // namespace session

@@ -22,4 +22,10 @@ void StartupFailure(std::initializer_list<std::string_view> lines) {
   platform::Halt(0);
 }
 
+void StartupFailureWritten(std::initializer_list<std::string_view> lines) {
+  for (std::string_view line : lines) SessionWriteLine(line);
+  SessionWriteLine();
+  platform::Halt(0);
+}
+
 }  // namespace session

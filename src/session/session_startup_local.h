@@ -1,6 +1,6 @@
 // The start-up's own texts (banner, detection line, failure messages, test
 // report) go to the sysop's screen only: the caller sees none of them, and
-// nothing of them is captured.
+// nothing of them is captured but the failures written through the output.
 #pragma once
 
 #include <cstdint>
@@ -20,5 +20,9 @@ void LocalColour(uint8_t colour);
 // Shows the lines and an empty line on the local screen, then ends the
 // program with exit code 0.
 [[noreturn]] void StartupFailure(std::initializer_list<std::string_view> lines);
+
+// The same through the session's line output: before the line is open it
+// reaches the local screen and, in test mode, the capture file.
+[[noreturn]] void StartupFailureWritten(std::initializer_list<std::string_view> lines);
 
 }  // namespace session

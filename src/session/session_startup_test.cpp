@@ -139,7 +139,7 @@ TEST_F(SessionStartupTest, RemoteCallerGetsOnlyTheClearScreenAndResetString) {
   EXPECT_TRUE(ScreenShows("14400 Baud"));
   EXPECT_EQ(End(0), 0);
   EXPECT_FALSE(platform::LineIsOpen());
-  EXPECT_EQ(CallerReceived(), "\x1B[2J\x1B[0;37;40m\x1B[2J");
+  EXPECT_EQ(CallerReceived(), "\x1B[2J\x1B[1;1H\x1B[0;37;40m\x1B[2J\x1B[1;1H");
 }
 
 TEST_F(SessionStartupTest, CarrierLostAtStartUpStillWritesTheDropFilesBack) {
@@ -169,7 +169,7 @@ TEST_F(SessionStartupTest, EzyComRemoteCallerOnTheDropFilesPort) {
   EXPECT_FALSE(Info().localSession);
   EXPECT_TRUE(platform::LineIsOpen());
   EXPECT_EQ(End(0), 0);
-  EXPECT_EQ(CallerReceived(), "\x1B[2J\x1B[0;37;40m\x1B[2J");
+  EXPECT_EQ(CallerReceived(), "\x1B[2J\x1B[1;1H\x1B[0;37;40m\x1B[2J\x1B[1;1H");
 }
 
 TEST_F(SessionStartupTest, EzyComPortZeroWithARateIsStillRemote) {
@@ -259,6 +259,21 @@ TEST_F(SessionStartupTest, DetectionLineFollowsTheBanner) {
   EXPECT_EQ(Row(7), "");
 }
 
+TEST_F(SessionStartupTest, TestModeCapturesTheMissingDorInfoMessage) {
+  CaptureFileTurn turn;
+  BuildRa2();
+  std::remove(LineFile("DORINFO1.DEF").c_str());
+  SetParameters({"/WHO", "-test"});
+  EXPECT_EQ(Start(), 0);
+  EXPECT_EQ(Row(6), Mark() + "Fehler: Konnte DORINFO1.DEF nirgends finden!");
+  EXPECT_EQ(Row(7), "");
+  std::string capture = session::Init().programDir + "DOOR.ANS";
+  ts::Bytes captured = ts::ReadFile(capture);
+  EXPECT_EQ(std::string(captured.begin(), captured.end()),
+            Mark() + "Fehler: Konnte DORINFO1.DEF nirgends finden!\r\n\r\n");
+  std::remove(capture.c_str());
+}
+
 TEST_F(SessionStartupTest, TestModeShowsTheReport) {
   CaptureFileTurn turn;
   ts::ExitInfoBbsFields exitInfo;
@@ -278,12 +293,18 @@ TEST_F(SessionStartupTest, TestModeShowsTheReport) {
   EXPECT_EQ(Row(8), "SysOp                             : Sam Sysop");
   EXPECT_EQ(Row(9), "");
   EXPECT_NE(Row(25).find("Tess Tester"), std::string::npos);
+  // Both cursors where the caller's is after the reset string.
+  EXPECT_EQ(session::Output().cursorColumn, 1);
+  EXPECT_EQ(session::Output().cursorRow, 1);
+  EXPECT_EQ(platform::CrtWhereX(), 1);
+  EXPECT_EQ(platform::CrtWhereY(), 1);
   // The 100 ms after the banner and the 2 s after the report.
   EXPECT_GE(clock.monotonic, 2100);
   EXPECT_EQ(End(0), 0);
   std::string capture = session::Init().programDir + "DOOR.ANS";
   ts::Bytes captured = ts::ReadFile(capture);
-  EXPECT_EQ(std::string(captured.begin(), captured.end()), "\x1B[2J\x1B[0;37;40m\x1B[2J");
+  EXPECT_EQ(std::string(captured.begin(), captured.end()),
+            "\x1B[2J\x1B[1;1H\x1B[0;37;40m\x1B[2J\x1B[1;1H");
   std::remove(capture.c_str());
 }
 
