@@ -1,0 +1,37 @@
+// ClassColouredText: the class colours of the characters as ANSI sequences.
+#include "caller_lists/class_coloured_text.h"
+
+#include "formats/character_class.h"
+
+namespace caller_lists {
+
+std::string_view ClassSequence(unsigned char character) {
+  switch (formats::CharacterClassColour(character)) {
+    case 15:
+      return "\x1b[1;37m";
+    case 9:
+      return "\x1b[1;34m";
+    case 7:
+      return "\x1b[0;37m";
+    default:  // 11: control characters, digits, everything above "z"
+      return "\x1b[1;36m";
+  }
+}
+
+std::string ClassColouredText(std::string_view text) {
+  std::string result;
+  std::string_view inserted;  // none before the first character
+  for (char ch : text) {
+    std::string_view sequence = ClassSequence(static_cast<unsigned char>(ch));
+    size_t needed = 1 + (sequence == inserted ? 0 : sequence.size());
+    if (result.size() + needed > kColouredTextMax) break;
+    if (sequence != inserted) {
+      result += sequence;
+      inserted = sequence;
+    }
+    result += ch;
+  }
+  return result;
+}
+
+}  // namespace caller_lists

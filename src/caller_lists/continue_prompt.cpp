@@ -1,0 +1,93 @@
+// ContinuePrompt: the sweep of the bright spot and the key rule (Enter ends
+// the prompt, any other key is thrown away), with the waits between steps in
+// the platform's wait.
+#include "caller_lists/continue_prompt.h"
+
+#include "platform/clock.h"
+#include "platform/wait.h"
+#include "session/session_input.h"
+#include "session/session_output.h"
+#include "session/session_status.h"
+
+namespace caller_lists {
+namespace {
+
+constexpr uint8_t kEnter = 13;
+constexpr uint8_t kExtendedKey = 0;  // followed by the scan code
+constexpr uint8_t kDarkGrey = 8;
+constexpr uint8_t kLightGrey = 7;
+constexpr uint8_t kWhite = 15;
+
+// Takes the keys that are waiting; true when one of them was Enter (the keys
+// before it are thrown away, those behind it stay). An extended key goes
+// whole, its scan code with its 0.
+bool EnterTaken() {
+  while (session::SessionKeyWaiting()) {
+    uint8_t key = session::SessionReadKey();
+    if (key == kEnter) return true;
+    if (key == kExtendedKey) session::SessionReadKey();
+  }
+  return false;
+}
+
+// Sleeps until the deadline, taking keys as they arrive; true when Enter came.
+// A wake without a key may be a hang-up: the carrier watch then ends the
+// program; otherwise the rest of the step is slept.
+bool EnterDuringStep(int64_t deadlineMs) {
+  for (;;) {
+    if (EnterTaken()) return true;
+    if (platform::MonotonicMs() >= deadlineMs) return false;
+    if (platform::WaitForInput(deadlineMs) == platform::WaitResult::kDeadline) continue;
+    if (session::SessionKeyWaiting()) continue;
+    session::SessionUpdateStatus(false);
+    int64_t rest = deadlineMs - platform::MonotonicMs();
+    if (rest > 0) platform::Delay(rest);
+  }
+}
+
+void DrawCharacter(std::string_view text, size_t position, uint8_t column, uint8_t row,
+                   uint8_t colour) {
+  session::SessionGotoXY(static_cast<uint8_t>(column + position - 1), row);
+  session::SessionSetForeground(colour);
+  session::SessionWrite(text.substr(position - 1, 1));
+}
+
+// The spot at position i (1-based): the character before it back to dark
+// grey (for i = 1 the last one), then i, i + 1 and i + 2 in 7, 15 and 7.
+void DrawStep(std::string_view text, size_t i, uint8_t column, uint8_t row) {
+  size_t before = i == 1 ? text.size() : i - 1;
+  DrawCharacter(text, before, column, row, kDarkGrey);
+  const uint8_t spot[3] = {kLightGrey, kWhite, kLightGrey};
+  for (size_t k = 0; k < 3 && i + k <= text.size(); ++k) {
+    DrawCharacter(text, i + k, column, row, spot[k]);
+  }
+}
+
+}  // namespace
+
+const std::string_view kContinueText =
+    ">>>>> Press \xfa"
+    "ENTER\xfa to continue <<<<<";
+
+void ContinuePrompt(std::string_view text, uint8_t column, uint8_t row) {
+  session::SessionGotoXY(column, row);
+  session::SessionSetForeground(kDarkGrey);
+  session::SessionWrite(text);
+  int64_t deadline = platform::MonotonicMs();
+  for (;;) {
+    for (size_t i = 1; i <= text.size() || (text.empty() && i == 1); ++i) {
+      if (EnterTaken()) return;
+      if (!text.empty()) DrawStep(text, i, column, row);
+      // Steps keep their 100 ms rhythm; after a stall the next one starts anew.
+      int64_t now = platform::MonotonicMs();
+      deadline = deadline + kPromptStepMs > now ? deadline + kPromptStepMs : now + kPromptStepMs;
+      if (EnterDuringStep(deadline)) return;
+    }
+  }
+}
+
+void ListContinuePrompt() {
+  ContinuePrompt(kContinueText, kContinueColumn, session::SessionWhereY());
+}
+
+}  // namespace caller_lists
