@@ -10,7 +10,7 @@
 #include "door/door_state.h"
 #include "door/exclusion_list.h"
 #include "door/option_dispatch.h"
-#include "platform/byte_fields.h"
+#include "formats/config_ra_record.h"
 #include "platform/dos_file.h"
 #include "platform/environment.h"
 #include "platform/exit_chain.h"
@@ -81,16 +81,15 @@ void ReadBbsName() {
   platform::DosFile file;
   int error = platform::DosOpen(State().raDirectory + "CONFIG.RA", platform::kOpenReadOnly, &file);
   if (error != 0) FailConfigRa(error, "opening");
-  std::vector<uint8_t> record(kConfigRaSharedSize);
-  error = platform::DosRead(file, record.data(), record.size());
+  formats::ConfigRaRecord record;
+  error = platform::DosRead(file, record.bytes.data(), formats::kConfigRaSharedSize);
   if (error != 0) {
     platform::DosClose(file);
     FailConfigRa(error, "reading");
   }
   error = platform::DosClose(file);
   if (error != 0) platform::RunError(error);
-  State().bbsName =
-      platform::GetPascalString(record.data(), kConfigRaBbsNameOffset, kConfigRaBbsNameMaxLength);
+  State().bbsName = formats::ConfigRaBbsName(record);
 }
 
 void RunDoor() {

@@ -1,21 +1,20 @@
 // Reading CONFIG.RA, CONFIG.PRO, MODEM.PRO, USERSXI.BBS, SUSERS.BBS,
-// CONFIG.BBS, CONSTANT.EZY and the EzyCom configuration. Each is opened
-// read-only and read with one read of its exact size; a short file gives
-// DOS error 100.
-//
-//   CONFIG.RA     995 user-file directory (1.11), 1374 sysop, 1410 log file
-//   CONFIG.PRO    81 sysop (36 characters, zero-terminated)
-//   MODEM.PRO     2 COM port
-//   CONFIG.BBS    766 sysop
-//   CONSTANT.EZY  50 sysop
-//   CONFIG.EZY    86 log directory
+// CONFIG.BBS, CONSTANT.EZY and the EzyCom configuration: where each is
+// looked for, and the messages when one is missing or short. Each is opened
+// read-only and read with one read of its exact size; a short file gives DOS
+// error 100. The records and their fields are in src/formats.
 #include "session/bbs_config.h"
 
 #include <initializer_list>
 #include <string>
-#include <vector>
 
-#include "platform/byte_fields.h"
+#include "formats/config_bbs_record.h"
+#include "formats/config_ezy_record.h"
+#include "formats/config_pro_record.h"
+#include "formats/config_ra_record.h"
+#include "formats/constant_ezy_record.h"
+#include "formats/modem_pro_record.h"
+#include "formats/user_file_records.h"
 #include "platform/dos_file.h"
 #include "session/session_info.h"
 #include "session/session_startup_local.h"
@@ -23,13 +22,6 @@
 
 namespace session {
 namespace {
-
-using platform::GetPascalString;
-
-constexpr size_t kConfigRaUserDirectory = 995;
-constexpr size_t kConfigRaSysop = 1374;
-constexpr size_t kConfigRaLogFile = 1410;
-constexpr size_t kWholeText = 255;
 
 std::string Mark() { return std::string(kMessageMark); }
 
@@ -45,22 +37,23 @@ bool OpenFirst(std::initializer_list<std::string> names, platform::DosFile* file
   return false;
 }
 
-// Reads size bytes from the file's position and closes it; 0 or the error.
-int ReadAndClose(platform::DosFile& file, std::vector<uint8_t>* block, size_t size) {
-  block->assign(size, 0);
-  return platform::DosReadAndClose(file, block->data(), size);
+// Reads the whole record from the file's position and closes the file; 0 or
+// the error.
+template <typename Record>
+int ReadAndClose(platform::DosFile& file, Record* record) {
+  return platform::DosReadAndClose(file, record->bytes.data(), record->bytes.size());
 }
 
-// Reads record number `record` of a file of fixed-size records.
-int ReadRecordAndClose(platform::DosFile& file, uint16_t record, size_t recordSize,
-                       std::vector<uint8_t>* block) {
-  int result =
-      platform::DosSeek(file, static_cast<int64_t>(record) * static_cast<int64_t>(recordSize));
+// Reads record number `record` of a file of fixed-size records (the record
+// only has to be there: nothing of it is kept).
+int ReadUserRecordAndClose(platform::DosFile& file, uint16_t record, size_t recordSize) {
+  int result = platform::DosSeek(file, formats::UserRecordPosition(record, recordSize));
   if (result != 0) {
     platform::DosClose(file);
     return result;
   }
-  return ReadAndClose(file, block, recordSize);
+  std::string block(recordSize, '\0');
+  return platform::DosReadAndClose(file, block.data(), block.size());
 }
 
 void ReadRemoteAccess(SessionInfo& info, size_t configSize) {
@@ -68,22 +61,21 @@ void ReadRemoteAccess(SessionInfo& info, size_t configSize) {
   if (!OpenFirst({info.linePath + "CONFIG.RA", info.systemPath + "CONFIG.RA"}, &file)) {
     StartupFailure({Mark() + "Fehler: CONFIG.RA nicht gefunden!"});
   }
-  std::vector<uint8_t> config;
-  int result = ReadAndClose(file, &config, configSize);
+  formats::ConfigRaRecord config;
+  int result = platform::DosReadAndClose(file, config.bytes.data(), configSize);
   if (result != 0)
     StartupFailure({Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von CONFIG.RA !"});
-  info.logFile = GetPascalString(config.data(), kConfigRaLogFile, kWholeText);
-  info.sysopName = GetPascalString(config.data(), kConfigRaSysop, 35);
+  info.logFile = formats::ConfigRaLogFile(config);
+  info.sysopName = formats::ConfigRaSysopName(config);
   if (info.bbsKind != kBbsRemoteAccess111) return;
 
-  std::string userDirectory = GetPascalString(config.data(), kConfigRaUserDirectory, kWholeText);
+  std::string userDirectory = formats::ConfigRaUserFilesDirectory(config);
   AddBackslash(userDirectory);
   std::string usersXi = userDirectory + "USERSXI.BBS";
   if (platform::DosOpen(usersXi, platform::kOpenReadOnly, &file) != 0) {
     StartupFailure({Mark() + "Fehler: " + usersXi + " nicht gefunden!"});
   }
-  std::vector<uint8_t> record;
-  result = ReadRecordAndClose(file, info.userRecord, kUsersXiRecordSize, &record);
+  result = ReadUserRecordAndClose(file, info.userRecord, formats::kUsersXiRecordSize);
   if (result != 0)
     StartupFailure(
         {Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von " + usersXi + " !"});
@@ -94,14 +86,14 @@ void ReadProBoard(SessionInfo& info) {
   if (!OpenFirst({info.linePath + "CONFIG.PRO", info.systemPath + "CONFIG.PRO"}, &file)) {
     StartupFailure({Mark() + "Fehler: CONFIG.PRO nicht gefunden!"});
   }
-  std::vector<uint8_t> block;
-  int result = ReadAndClose(file, &block, kConfigProSize);
+  formats::ConfigProRecord config;
+  int result = ReadAndClose(file, &config);
   if (result != 0) {
     StartupFailure({Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von " + info.linePath +
                     "CONFIG.PRO !"});
   }
   info.logFile = info.systemPath + "PROBOARD.LOG";
-  info.sysopName = platform::GetZeroTerminated(block.data(), 81, 36);
+  info.sysopName = formats::ConfigProSysopName(config);
 
   std::string directory;
   if (platform::DosOpen(info.linePath + "MODEM.PRO", platform::kOpenReadOnly, &file) == 0) {
@@ -112,12 +104,13 @@ void ReadProBoard(SessionInfo& info) {
   } else {
     StartupFailure({Mark() + "Fehler: Konnte MODEM.PRO nirgends finden!"});
   }
-  result = ReadAndClose(file, &block, kModemProSize);
+  formats::ModemProRecord modem;
+  result = ReadAndClose(file, &modem);
   if (result != 0) {
     StartupFailure({Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von " + directory +
                     "MODEM.PRO !"});
   }
-  info.comPort = platform::GetU8(block.data(), 2);
+  info.comPort = formats::ModemProComPort(modem);
 }
 
 void ReadSbbs(SessionInfo& info) {
@@ -129,18 +122,18 @@ void ReadSbbs(SessionInfo& info) {
                     "ffnen von " +
                     info.systemPath + "SUSERS.BBS"});
   }
-  std::vector<uint8_t> block;
-  result = ReadRecordAndClose(file, info.userRecord, kSUsersRecordSize, &block);
+  result = ReadUserRecordAndClose(file, info.userRecord, formats::kSUsersRecordSize);
   if (result != 0)
     StartupFailure({Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von SUSERS.BBS !"});
 
   if (!OpenFirst({info.linePath + "CONFIG.BBS", info.systemPath + "CONFIG.BBS"}, &file)) {
     StartupFailure({Mark() + "Fehler: CONFIG.BBS nicht gefunden!"});
   }
-  result = ReadAndClose(file, &block, kConfigBbsSize);
+  formats::ConfigBbsRecord config;
+  result = ReadAndClose(file, &config);
   if (result != 0)
     StartupFailure({Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von CONFIG.BBS !"});
-  info.sysopName = GetPascalString(block.data(), 766, kWholeText);
+  info.sysopName = formats::ConfigBbsSysopName(config);
   info.logFile = info.linePath + "SBBS.LOG";
 }
 
@@ -149,11 +142,11 @@ void ReadEzyCom(SessionInfo& info) {
   if (!OpenFirst({info.linePath + "CONSTANT.EZY", info.systemPath + "CONSTANT.EZY"}, &file)) {
     StartupFailure({Mark() + "Fehler: CONSTANT.EZY nicht gefunden!"});
   }
-  std::vector<uint8_t> block;
-  int result = ReadAndClose(file, &block, kConstantEzySize);
+  formats::ConstantEzyRecord constants;
+  int result = ReadAndClose(file, &constants);
   if (result != 0)
     StartupFailure({Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von CONSTANT.EZY !"});
-  info.sysopName = GetPascalString(block.data(), 50, kWholeText);
+  info.sysopName = formats::ConstantEzySysopName(constants);
 
   std::string line = std::to_string(info.nodeNumber);
   if (!OpenFirst({info.linePath + "CONFIG." + line, info.systemPath + "CONFIG." + line,
@@ -161,12 +154,13 @@ void ReadEzyCom(SessionInfo& info) {
                  &file)) {
     StartupFailure({Mark() + "Fehler: CONFIG.EZY nicht gefunden!"});
   }
-  result = ReadAndClose(file, &block, kConfigEzySize);
+  formats::ConfigEzyRecord config;
+  result = ReadAndClose(file, &config);
   if (result != 0) {
     StartupFailure(
         {Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von CONFIG." + line + " !"});
   }
-  std::string logDirectory = GetPascalString(block.data(), 86, kWholeText);
+  std::string logDirectory = formats::ConfigEzyLogDirectory(config);
   AddBackslash(logDirectory);
   if (info.nodeNumber == 0) info.nodeNumber = 1;
   info.logFile = logDirectory + "EZY" + std::to_string(info.nodeNumber) + ".LOG";
@@ -181,8 +175,10 @@ void ReadBbsConfiguration() {
       ReadProBoard(info);
       break;
     case kBbsRemoteAccess2:
-    case kBbsRemoteAccess111:  // CONFIG.RA is read at the size that identified the version
-      ReadRemoteAccess(info, static_cast<size_t>(BbsKind(info.bbsKind).identifyingSize));
+      ReadRemoteAccess(info, formats::kConfigRa2Size);
+      break;
+    case kBbsRemoteAccess111:
+      ReadRemoteAccess(info, formats::kConfigRa111Size);
       break;
     case kBbsSbbs:
       ReadSbbs(info);

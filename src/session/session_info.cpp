@@ -1,16 +1,23 @@
 // The SessionInfo record and the table of supported BBS kinds.
 #include "session/session_info.h"
 
+#include "formats/config_bbs_record.h"
+#include "formats/config_pro_record.h"
+#include "formats/config_ra_record.h"
+
 namespace session {
 namespace {
 
+// MESSAGES.EZY is only measured: its size identifies EzyCom 1.02.
+constexpr int32_t kMessagesEzySize = 181248;
+
 const BbsKindEntry kBbsKinds[kBbsKindCount + 1] = {
     {"", "", "", 0},
-    {"PROBOARD", "ProBoard 2.0x", "CONFIG.PRO", 2000},
-    {"RA", "RemoteAccess 2.0x", "CONFIG.RA", 6331},
-    {"RA", "RemoteAccess 1.11", "CONFIG.RA", 3186},
-    {"SBBS", "SBBS 1.17-3", "CONFIG.BBS", 9711},
-    {"EZY", "EzyCom 1.02", "MESSAGES.EZY", 181248},
+    {"PROBOARD", "ProBoard 2.0x", "CONFIG.PRO", formats::kConfigProSize},
+    {"RA", "RemoteAccess 2.0x", "CONFIG.RA", formats::kConfigRa2Size},
+    {"RA", "RemoteAccess 1.11", "CONFIG.RA", formats::kConfigRa111Size},
+    {"SBBS", "SBBS 1.17-3", "CONFIG.BBS", formats::kConfigBbsSize},
+    {"EZY", "EzyCom 1.02", "MESSAGES.EZY", kMessagesEzySize},
 };
 
 SessionInfo info;
