@@ -1,0 +1,109 @@
+// End to end: the installation and the configure step as a sysop meets them.
+// `cmake --install` into a scratch prefix gives both programs, which run
+// from there, and both manual pages, which man renders without a warning;
+// a configure with the tests left out succeeds where GoogleTest cannot be
+// found, and one with the tests wanted says how to do without them.
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "door_end_to_end_test_fixture.h"
+
+namespace door_e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Output {
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+
+Output RunCommand(const std::string& program, const std::vector<std::string>& arguments,
+                  std::vector<std::pair<std::string, std::string>> environment = {}) {
+  test_support::ChildOptions options;
+  options.program = program;
+  options.arguments = arguments;
+  options.environment = std::move(environment);
+  options.stdoutMode = test_support::StreamMode::kPipe;
+  options.stderrMode = test_support::StreamMode::kPipe;
+  test_support::ChildProcess child;
+  Output output;
+  if (!test_support::StartChild(options, &child)) return output;
+  // The commands write little to stderr, so reading it second cannot block them.
+  output.out = test_support::ReadToEnd(child.stdoutFd, kGenerousMs);
+  output.err = test_support::ReadToEnd(child.stderrFd, kGenerousMs);
+  output.code = test_support::WaitChild(child, kGenerousMs * 3);
+  test_support::CloseChildStreams(child);
+  return output;
+}
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & S_IXUSR);
+}
+
+TEST(InstallTest, PutsBothProgramsAndBothManualPagesIntoThePrefix) {
+  test_support::TempDir prefix;
+  Output install =
+      RunCommand(MORV_CMAKE_COMMAND, {"--install", BuildDir(), "--prefix", prefix.path()});
+  ASSERT_EQ(install.code, 0) << install.out << install.err;
+
+  for (const char* program : {"morv", "morvset"}) {
+    const std::string path = prefix.path() + "/bin/" + program;
+    ASSERT_TRUE(IsExecutableFile(path)) << path;
+    Output version = RunCommand(path, {"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, std::string(program) + " (MORV) 1.00\n");
+  }
+
+  ASSERT_TRUE(test_support::PathExists("/usr/bin/man")) << "man is needed (scripts/install-deps)";
+  for (const char* page : {"morv", "morvset"}) {
+    const std::string path = prefix.path() + "/share/man/man1/" + page + ".1";
+    ASSERT_TRUE(test_support::PathExists(path)) << path;
+    Output shown = RunCommand("/usr/bin/man", {"--warnings", "-l", path},
+                              {{"MANWIDTH", "80"}, {"MANPAGER", "cat"}, {"LANG", "C.UTF-8"}});
+    EXPECT_EQ(shown.code, 0) << shown.err;
+    EXPECT_EQ(shown.err, "") << page;
+    std::string title = page;
+    for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(shown.out.rfind(title + "(1)", 0), 0u) << shown.out.substr(0, 200);
+    for (const char* section : {"SYNOPSIS", "OPTIONS", "FILES", "EXIT STATUS", "EXAMPLES"})
+      EXPECT_NE(shown.out.find(std::string("\n") + section + "\n"), std::string::npos)
+          << page << ": " << section;
+  }
+  // The door's page names every variable a sysop may have to set.
+  Output door = RunCommand("/usr/bin/man", {"-l", prefix.path() + "/share/man/man1/morv.1"},
+                           {{"MANWIDTH", "80"}, {"MANPAGER", "cat"}, {"LANG", "C.UTF-8"}});
+  for (const char* variable : {"PROBOARD", "RA", "SBBS", "EZY", "MORV_COM", "MORV_DRIVE_"})
+    EXPECT_NE(door.out.find(variable), std::string::npos) << variable;
+}
+
+// GoogleTest hidden from find_package: the programs configure without it,
+// and a configure that wants the tests ends with a message naming the way out.
+TEST(InstallTest, ConfiguresWithoutGoogleTestWhenTheTestsAreLeftOut) {
+  struct Case {
+    const char* tests;
+    int expectedCode;
+  };
+  for (const Case& c : {Case{"OFF", 0}, Case{"ON", 1}}) {
+    test_support::TempDir build;
+    Output configure =
+        RunCommand(MORV_CMAKE_COMMAND,
+                   {"--no-warn-unused-cli", "-S", MORV_SOURCE_DIR, "-B", build.path(),
+                    std::string("-DMORV_TESTS=") + c.tests, "-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON",
+                    "-DCMAKE_CXX_COMPILER=" MORV_CXX_COMPILER});
+    EXPECT_EQ(configure.code, c.expectedCode) << c.tests << "\n" << configure.out << configure.err;
+    if (c.expectedCode == 0) {
+      EXPECT_TRUE(test_support::PathExists(build.path() + "/Makefile") ||
+                  test_support::PathExists(build.path() + "/build.ninja"));
+      EXPECT_EQ(configure.err, "") << configure.err;
+    } else {
+      EXPECT_NE(configure.err.find("-DMORV_TESTS=OFF"), std::string::npos) << configure.err;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace door_e2e
