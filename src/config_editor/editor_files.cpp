@@ -1,6 +1,8 @@
 // The editor's configuration record, its directory and its file names.
 #include "config_editor/editor_files.h"
 
+#include "platform/dos_error.h"
+#include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "platform/text_file.h"
 
@@ -18,6 +20,18 @@ std::string ProgramDirectoryOf(std::string_view programPath) {
 std::string ConfigFileName() { return programDirectory + "MORV.CFG"; }
 std::string SemaphoreTableName() { return programDirectory + "SEMA.DAT"; }
 std::string SemaphoreTempName() { return programDirectory + "SEMA.TMP"; }
+
+int CreateSemaphoreTableIfMissing() {
+  platform::DosFile table;
+  int error = platform::DosOpen(SemaphoreTableName(), platform::kOpenReadOnly, &table);
+  if (error == 0) return platform::DosClose(table);
+  // Only a table that is not there is created; any other failure (no access,
+  // no directory) is reported as it is, and the file stays untouched.
+  if (error != platform::kDosFileNotFound) return error;
+  error = platform::DosCreate(SemaphoreTableName(), &table);
+  if (error != 0) return error;
+  return platform::DosClose(table);
+}
 
 bool FileExists(std::string_view name) {
   platform::TextReader reader;

@@ -22,6 +22,11 @@ std::string ConfigFileName();      // MORV.CFG
 std::string SemaphoreTableName();  // SEMA.DAT
 std::string SemaphoreTempName();   // SEMA.TMP
 
+// Creates SEMA.DAT empty where it does not exist, so that the door finds
+// both of its files after a first run of the editor. An existing table is
+// left as it is. 0, or the DOS error of the failed open or create.
+int CreateSemaphoreTableIfMissing();
+
 // True when the file can be opened as a text file for reading; any error
 // gives false without a message.
 bool FileExists(std::string_view name);

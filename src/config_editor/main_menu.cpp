@@ -79,6 +79,7 @@ void ClearMenuArea() {
   platform::CrtWriteLine();
   platform::CrtWriteLine();
   int rc = formats::WriteConfigFile(ConfigFileName(), editorConfig);
+  if (rc == 0) rc = CreateSemaphoreTableIfMissing();
   if (rc != 0) platform::RunError(rc);
   platform::Halt(0);
 }

@@ -61,6 +61,23 @@ TEST_F(MainMenuTest, WithoutConfigExitAndSaveWritesTheDefaults) {
   EXPECT_EQ(platform::CrtWhereY(), 4);  // a line break and an empty line
 }
 
+// EXIT & SAVE leaves both files the door needs: a missing SEMA.DAT is created
+// empty, an existing one keeps its records; Escape creates nothing.
+TEST_F(MainMenuTest, ExitAndSaveCreatesAMissingSemaphoreTable) {
+  EXPECT_EQ(Run(kEscape), 0);
+  EXPECT_FALSE(Exists("SEMA.DAT"));
+
+  EXPECT_EQ(Run(kExitAndSave), 0);
+  EXPECT_FALSE(platform::EndingWithRunError());
+  EXPECT_TRUE(Exists("SEMA.DAT"));
+  EXPECT_EQ(ReadBytes("SEMA.DAT"), "");
+
+  const std::string table(2 * formats::kSemaphoreRecordSize, 'r');
+  WriteBytes("SEMA.DAT", table);
+  EXPECT_EQ(Run(kExitAndSave), 0);
+  EXPECT_EQ(ReadBytes("SEMA.DAT"), table);
+}
+
 TEST_F(MainMenuTest, LoadAndSaveUnchangedIsByteIdentical) {
   WriteBytes("MORV.CFG", FillerConfig(2598));
   EXPECT_EQ(Run(kExitAndSave), 0);

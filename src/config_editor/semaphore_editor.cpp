@@ -268,6 +268,7 @@ void AskToSave() {
 void SemaphoreEditor() {
   state = EditorState{};
   DrawScreen();
+  Check(CreateSemaphoreTableIfMissing());
   state.recordCount = CountRecords();
   state.currentRecord = 0;
   NextRecord();

@@ -2,8 +2,11 @@
 // of SEMA.DAT afterwards and the screen while it waits for a key.
 #include "config_editor/semaphore_editor.h"
 
+#include <filesystem>
+
 #include "config_editor/editor_test_fixture.h"
 #include "config_editor/screen_layout.h"
+#include "support/unprivileged.h"
 #include "textui/windows.h"
 
 namespace config_editor {
@@ -352,11 +355,52 @@ TEST_F(SemaphoreEditorTest, DeleteOnANewRecordDropsItAndShowsTheRecordBefore) {
   EXPECT_EQ(ReadBytes("SEMA.DAT"), Table(2));
 }
 
-TEST_F(SemaphoreEditorTest, MissingTableEndsWithRuntimeError2) {
-  int code = RunUntilEnd("", SemaphoreEditor);
-  EXPECT_EQ(code, 2);
-  EXPECT_TRUE(platform::EndingWithRunError());
+// A missing table is created empty when the screen opens, which then shows
+// the empty table; an INS record stored lands in it as record 1.
+TEST_F(SemaphoreEditorTest, MissingTableIsCreatedEmpty) {
+  RunToWait("");
+  EXPECT_TRUE(Exists("SEMA.DAT"));
+  EXPECT_EQ(ReadBytes("SEMA.DAT"), "");
+  EXPECT_EQ(Counter(), Padded("record: 0/0", 15));
+
+  SetUp();
+  std::filesystem::remove(File("SEMA.DAT"));
+  RunToEnd(kInsert + kEnter + "ALL" + kEnter + kEscape + "y");
+  std::string table = ReadBytes("SEMA.DAT");
+  ASSERT_EQ(table.size(), kSemaphoreRecordSize);
+  EXPECT_EQ(formats::SemaphoreLine(RecordAt(table, 1)), "ALL");
+}
+
+// A table in another letter case is the table; it is neither replaced nor
+// joined by a second file.
+TEST_F(SemaphoreEditorTest, TableInOtherLetterCaseIsUsedAsItIs) {
+  WriteBytes("sema.dat", Table(2));
+  RunToWait("");
+  EXPECT_EQ(Counter(), Padded("record: 1/2", 15));
   EXPECT_FALSE(Exists("SEMA.DAT"));
+  EXPECT_EQ(ReadBytes("sema.dat"), Table(2));
+}
+
+// A table that is there but cannot be read is not replaced by an empty one:
+// the screen ends with the access error and the file keeps its records.
+TEST_F(SemaphoreEditorTest, UnreadableTableEndsWithRuntimeError5AndStays) {
+  WriteBytes("SEMA.DAT", Table(2));
+  std::filesystem::permissions(File("SEMA.DAT"), std::filesystem::perms::none);
+  int code = test_support::RunUnprivileged(dir.path(), [] {
+    int end = RunUntilEnd("", SemaphoreEditor);
+    return platform::EndingWithRunError() ? end : 200;
+  });
+  EXPECT_EQ(code, 5);
+  std::filesystem::permissions(File("SEMA.DAT"), std::filesystem::perms::owner_all);
+  EXPECT_EQ(ReadBytes("SEMA.DAT"), Table(2));
+}
+
+// No directory to create it in: run-time error 3, as for every other file
+// operation there.
+TEST_F(SemaphoreEditorTest, MissingDirectoryEndsWithRuntimeError3) {
+  programDirectory = dir.path() + "/gone/";
+  EXPECT_EQ(RunUntilEnd("", SemaphoreEditor), 3);
+  EXPECT_TRUE(platform::EndingWithRunError());
 }
 
 TEST_F(SemaphoreEditorTest, PartialRecordEndsWithRuntimeError100) {
