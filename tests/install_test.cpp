@@ -80,6 +80,52 @@ TEST(InstallTest, PutsBothProgramsAndBothManualPagesIntoThePrefix) {
     EXPECT_NE(door.out.find(variable), std::string::npos) << variable;
 }
 
+// The installation as the README describes it: morvset run once from the
+// prefix with EXIT & SAVE leaves MORV.CFG and an empty SEMA.DAT beside the
+// programs, and the installed door then runs a session on a BBS.
+TEST(InstallTest, OneRunOfTheEditorLeavesBothFilesTheDoorNeeds) {
+  test_support::TempDir prefix;
+  Output install =
+      RunCommand(MORV_CMAKE_COMMAND, {"--install", BuildDir(), "--prefix", prefix.path()});
+  ASSERT_EQ(install.code, 0) << install.out << install.err;
+  const std::string bin = prefix.path() + "/bin/";
+  ASSERT_FALSE(test_support::PathExists(bin + "MORV.CFG"));
+  ASSERT_FALSE(test_support::PathExists(bin + "SEMA.DAT"));
+
+  test_support::TmuxPane pane;
+  ASSERT_TRUE(pane.Available()) << "tmux is needed (scripts/install-deps installs it)";
+  ASSERT_TRUE(pane.Start("env LANG=C.UTF-8 " + ShellQuote(bin + "morvset"), prefix.path()));
+  ASSERT_TRUE(pane.WaitForText("EXIT & SAVE", kGenerousMs));
+  ASSERT_TRUE(pane.SendKeys({"Up", "Enter"}));  // from the first item Up wraps to the last
+  ASSERT_EQ(pane.WaitForExit(kGenerousMs), 0);
+  EXPECT_EQ(test_support::ReadFile(bin + "MORV.CFG"), DefaultMorvCfg());
+  EXPECT_TRUE(test_support::PathExists(bin + "SEMA.DAT"));
+  EXPECT_EQ(test_support::ReadFile(bin + "SEMA.DAT"), Bytes{});
+
+  // The door from the prefix, for a caller on a RemoteAccess 2.0x BBS.
+  test_support::TempDir bbs;
+  const std::string system = bbs.MakeSubdir("RA") + "/";
+  const std::string line = bbs.MakeSubdir("RA/LINE1") + "/";
+  test_support::WriteConfigRa(system, {.logFile = system + "RA.LOG"});
+  test_support::WriteExitInfoBbs(line, LocalCaller());
+  test_support::WriteDorInfo(line, "DORINFO1.DEF", DorInfoOnCom1());
+  test_support::ChildOptions options;
+  options.program = bin + "morv";
+  options.arguments = {"/HANDLE"};
+  options.workingDirectory = line;
+  options.environment = {{"RA", system}};
+  options.stdoutMode = test_support::StreamMode::kPipe;
+  test_support::ChildProcess door;
+  ASSERT_TRUE(test_support::StartChild(options, &door));
+  EXPECT_EQ(test_support::ReadToEnd(door.stdoutFd, kGenerousMs), "");
+  EXPECT_EQ(test_support::WaitChild(door, kGenerousMs), 0);
+  test_support::CloseChildStreams(door);
+  // The session ran to its end: the drop files carry the minutes back.
+  std::vector<std::string> dorInfo =
+      test_support::SplitLines(ToText(test_support::ReadFile(line + "DORINFO1.DEF")));
+  EXPECT_EQ(dorInfo.size(), 11u);
+}
+
 // GoogleTest hidden from find_package: the programs configure without it,
 // and a configure that wants the tests ends with a message naming the way out.
 TEST(InstallTest, ConfiguresWithoutGoogleTestWhenTheTestsAreLeftOut) {
