@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "support/faulty_file_calls.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
@@ -163,6 +164,37 @@ TEST(ConfigRecordTest, FailedSaveLeavesTheOldFileIntact) {
     ++entries;
   }
   EXPECT_EQ(entries, 1);
+}
+
+// A failure at each file call of the save in turn: the save gives the DOS
+// code of that failure and leaves the old file whole and alone in its
+// directory, or (a call whose failure does no harm) completes.
+TEST(ConfigRecordTest, AFailureAtEachFileCallOfTheSaveKeepsTheOldFile) {
+  TempDir dir;
+  std::string original = FillerBytes(2598);
+  std::string saved(reinterpret_cast<const char*>(DefaultConfigRecord().bytes.data()),
+                    kConfigRecordSize);
+  int calls = test_support::ForEachFailingFileCall(
+      [&] {
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        WriteBytes(dir.File("MORV.CFG"), original);
+      },
+      [&] { return WriteConfigFile(dir.File("MORV.CFG"), DefaultConfigRecord()); },
+      [&](const test_support::FaultRun& run) {
+        SCOPED_TRACE(run.label);
+        std::vector<std::string> entries;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+          entries.push_back(entry.path().filename().string());
+        EXPECT_EQ(entries, std::vector<std::string>{"MORV.CFG"});
+        if (run.result == 0) {
+          EXPECT_EQ(ReadBytes(dir.File("MORV.CFG")), saved);
+        } else {
+          EXPECT_TRUE(test_support::IsCodeOfError(run.result, run.fault.error)) << run.result;
+          EXPECT_EQ(ReadBytes(dir.File("MORV.CFG")), original);
+        }
+      });
+  EXPECT_GT(calls, 3);
 }
 
 TEST(ConfigRecordTest, WriteProtectedFileIsNeitherOpenedForTheEditorNorReplaced) {

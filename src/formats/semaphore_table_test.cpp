@@ -10,10 +10,12 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
 
+#include "support/faulty_file_calls.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
 
@@ -261,6 +263,91 @@ TEST(SemaphoreTableTest, ReaderNeverFindsTheTableMissingOrHalfWritten) {
   EXPECT_EQ(failures, 0);
   EXPECT_EQ(missing.load(), 0);
   EXPECT_EQ(wrongSize.load(), 0);
+}
+
+// Every table operation with a failure at each of its file calls in turn:
+// it gives the DOS code of that failure and leaves the old table whole (and
+// nothing beside it), or it completes with the result of a run without a
+// fault. What the operation answers is compared as bytes.
+struct TableOperation {
+  const char* name;
+  std::function<int(const std::string& table, const std::string& temp, std::string* answer)> run;
+};
+
+std::string RecordText(const SemaphoreRecord& record) {
+  return std::string(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size());
+}
+
+const TableOperation kTableOperations[] = {
+    {"count",
+     [](const std::string& table, const std::string&, std::string* answer) {
+       int count = -1;
+       int rc = CountSemaphoreRecords(table, &count);
+       *answer = std::to_string(count);
+       return rc;
+     }},
+    {"read",
+     [](const std::string& table, const std::string&, std::string* answer) {
+       SemaphoreRecord record;
+       bool endOfFile = false;
+       int rc = ReadSemaphoreRecord(table, 2, &record, &endOfFile);
+       *answer = RecordText(record) + (endOfFile ? "end" : "");
+       return rc;
+     }},
+    {"read table",
+     [](const std::string& table, const std::string&, std::string* answer) {
+       std::vector<SemaphoreRecord> records;
+       int rc = ReadSemaphoreTable(table, &records);
+       for (const SemaphoreRecord& record : records) *answer += RecordText(record);
+       return rc;
+     }},
+    {"replace",
+     [](const std::string& table, const std::string& temp, std::string*) {
+       return ReplaceSemaphoreRecord(table, temp, 2, FromBytes(RecordBytes(5)));
+     }},
+    {"remove", [](const std::string& table, const std::string& temp,
+                  std::string*) { return RemoveSemaphoreRecord(table, temp, 2); }},
+};
+
+TEST(SemaphoreTableFaultTest, AFailureAtEachFileCallLeavesTheOldTableWhole) {
+  TempDir dir;
+  const std::string table = dir.File("SEMA.DAT");
+  const std::string temp = dir.File("SEMA.TMP");
+  const std::string original = Table({1, 2, 3});
+  for (const TableOperation& operation : kTableOperations) {
+    SCOPED_TRACE(operation.name);
+    auto prepare = [&] {
+      std::filesystem::remove_all(dir.path());
+      std::filesystem::create_directories(dir.path());
+      WriteBytes(table, original);
+    };
+    prepare();
+    std::string cleanAnswer;
+    ASSERT_EQ(operation.run(table, temp, &cleanAnswer), 0);
+    const std::string changed = ReadBytes(table);
+    std::string answer;
+    int calls = test_support::ForEachFailingFileCall(
+        prepare,
+        [&] {
+          answer.clear();
+          return operation.run(table, temp, &answer);
+        },
+        [&](const test_support::FaultRun& run) {
+          SCOPED_TRACE(run.label);
+          std::vector<std::string> entries;
+          for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            entries.push_back(entry.path().filename().string());
+          EXPECT_EQ(entries, std::vector<std::string>{"SEMA.DAT"});
+          if (run.result == 0) {
+            EXPECT_EQ(ReadBytes(table), changed);
+            EXPECT_EQ(answer, cleanAnswer);
+          } else {
+            EXPECT_TRUE(test_support::IsCodeOfError(run.result, run.fault.error)) << run.result;
+            EXPECT_EQ(ReadBytes(table), original);
+          }
+        });
+    EXPECT_GE(calls, 3);
+  }
 }
 
 }  // namespace

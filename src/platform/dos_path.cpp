@@ -143,7 +143,13 @@ int ResolveDosPath(std::string_view dosPath, std::string* hostPath) {
     return kDosOk;
   }
 
-  if (!root.empty() && !IsDirectory(root)) return kDosPathNotFound;  // a drive mapped to nothing
+  if (!root.empty()) {  // a drive mapped to nothing is a missing path; a failing look is its error
+    struct stat rootStat;
+    if (Fs().stat(root.c_str(), &rootStat) != 0) {
+      return errno == ENOENT || errno == ENOTDIR ? kDosPathNotFound : DosErrorFromErrno(errno);
+    }
+    if (!S_ISDIR(rootStat.st_mode)) return kDosPathNotFound;
+  }
   std::string path = root;
   for (size_t i = 0; i < parts.size(); ++i) {
     bool last = i + 1 == parts.size();

@@ -13,6 +13,7 @@
 
 #include "platform/byte_fields.h"
 #include "session/session_startup_test_fixture.h"
+#include "support/faulty_file_calls.h"
 #include "support/file_size_limit.h"
 
 namespace session_test {
@@ -101,6 +102,50 @@ TEST_P(ShutdownTest, DropFilesCarryTheMinutesAndEveryOtherByte) {
   after.erase(temp.File(c.dropFileWritten));
   before.erase(temp.File(c.dropFileWritten));
   EXPECT_EQ(after, before);
+}
+
+// The drop-file write-back and the DORINFO rewrite with a failure at each of
+// their file calls in turn: the program ends with the DOS code of that
+// failure as its run-time error, every file of the BBS is whole (as it was,
+// or as the end without a fault leaves it) and nothing is left beside them;
+// or the failure did no harm and the end is that of a run without a fault.
+TEST_P(ShutdownTest, AFailureAtEachFileCallOfTheWriteBackKeepsEveryFileWhole) {
+  const KindCase& c = GetParam();
+  auto prepare = [&] {
+    TearDown();
+    std::filesystem::remove_all(sys);
+    std::filesystem::remove_all(line);
+    SetUp();
+    c.build(*this);
+    ASSERT_EQ(Start(), kSessionOpened);
+    Info().timeLeftMinutes = 3;
+  };
+  prepare();
+  const auto before = Snapshot();
+  ASSERT_EQ(End(0), 0);
+  const auto after = Snapshot();
+  ASSERT_NE(after, before);
+  int calls = ts::ForEachFailingFileCall(
+      prepare, [&] { return End(0); },
+      [&](const ts::FaultRun& run) {
+        SCOPED_TRACE(run.label);
+        auto now = Snapshot();
+        for (const auto& [name, bytes] : before) EXPECT_EQ(now.count(name), 1u) << name;
+        for (const auto& [name, bytes] : now) {
+          bool old = before.count(name) == 1 && bytes == before.at(name);
+          bool written = after.count(name) == 1 && bytes == after.at(name);
+          EXPECT_TRUE(old || written) << name;
+        }
+        // A DORINFO file that cannot be opened is not rewritten, as one
+        // that is missing; anything else that fails ends the program.
+        if (run.result == 0) return;
+        EXPECT_TRUE(ts::IsCodeOfError(run.result, run.fault.error)) << run.result;
+        // The drop file is written back first: when that fails, nothing changed.
+        std::string dropFile = temp.File(c.dropFileWritten);
+        if (now.count(dropFile) == 0 || now.at(dropFile) != after.at(dropFile))
+          EXPECT_TRUE(now == before);
+      });
+  EXPECT_GT(calls, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ShutdownTest, ::testing::ValuesIn(kKinds),
