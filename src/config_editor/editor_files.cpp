@@ -36,7 +36,7 @@ int CreateSemaphoreTableIfMissing() {
 bool FileExists(std::string_view name) {
   platform::TextReader reader;
   if (platform::TextOpenRead(name, &reader) != 0) return false;
-  platform::TextCloseRead(reader);
+  (void)platform::TextCloseRead(reader);  // only the open tells whether it exists
   return true;
 }
 

@@ -84,7 +84,7 @@ void ReadBbsName() {
   formats::ConfigRaRecord record;
   error = platform::DosRead(file, record.bytes.data(), formats::kConfigRaSharedSize);
   if (error != 0) {
-    platform::DosClose(file);
+    (void)platform::DosClose(file);  // the read's error is the one reported
     FailConfigRa(error, "reading");
   }
   error = platform::DosClose(file);

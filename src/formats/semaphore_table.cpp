@@ -28,7 +28,7 @@ int OpenTableFile(std::string_view tableName, int mode, OpenTable* table) {
   int64_t size = 0;
   rc = platform::DosFileSize(table->file, &size);
   if (rc != 0) {
-    platform::DosClose(table->file);
+    (void)platform::DosClose(table->file);  // the size's error is the one given
     return rc;
   }
   table->fullRecords = size / static_cast<int64_t>(kSemaphoreRecordSize);
@@ -69,7 +69,7 @@ int ReplaceTable(std::string_view tableName, std::string_view tempName, std::str
   int closeRc = platform::DosClose(temp);
   if (rc == 0) rc = closeRc;
   if (rc == 0) rc = platform::DosRenameOver(tempName, tableName);
-  if (rc != 0) platform::DosDelete(tempName);
+  if (rc != 0) (void)platform::DosDelete(tempName);  // the first error is the one given
   return rc;
 }
 

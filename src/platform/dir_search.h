@@ -16,6 +16,6 @@ bool DosWildcardMatch(std::string_view pattern, std::string_view name);
 // that match the pattern's last component, in directory order. Returns 0 (an
 // empty list when nothing matches) or a DOS error (3 when the directory
 // cannot be found).
-int DosFindAll(std::string_view pattern, std::vector<std::string>* names);
+[[nodiscard]] int DosFindAll(std::string_view pattern, std::vector<std::string>* names);
 
 }  // namespace platform

@@ -19,24 +19,24 @@ struct DosFile {
   std::string hostPath;
 };
 
-int DosOpen(std::string_view name, int mode, DosFile* file);
+[[nodiscard]] int DosOpen(std::string_view name, int mode, DosFile* file);
 // Creates the file (an existing one is truncated), open for reading and writing.
-int DosCreate(std::string_view name, DosFile* file);
+[[nodiscard]] int DosCreate(std::string_view name, DosFile* file);
 
 // Reads exactly size bytes; a shorter read gives 100 (the bytes that did
 // arrive stay in the buffer and *got, when given, tells how many).
-int DosRead(DosFile& file, void* buffer, size_t size, size_t* got = nullptr);
+[[nodiscard]] int DosRead(DosFile& file, void* buffer, size_t size, size_t* got = nullptr);
 // Writes all bytes; a short write or ENOSPC gives 101.
-int DosWrite(DosFile& file, const void* data, size_t size);
-int DosSeek(DosFile& file, int64_t position);
-int DosTell(DosFile& file, int64_t* position);
-int DosFileSize(DosFile& file, int64_t* size);
-int DosClose(DosFile& file);
+[[nodiscard]] int DosWrite(DosFile& file, const void* data, size_t size);
+[[nodiscard]] int DosSeek(DosFile& file, int64_t position);
+[[nodiscard]] int DosTell(DosFile& file, int64_t* position);
+[[nodiscard]] int DosFileSize(DosFile& file, int64_t* size);
+[[nodiscard]] int DosClose(DosFile& file);
 // Reads exactly size bytes and closes the file: the read's error, else the
 // close's (a record read whole from a file opened for just that).
-int DosReadAndClose(DosFile& file, void* buffer, size_t size);
+[[nodiscard]] int DosReadAndClose(DosFile& file, void* buffer, size_t size);
 
-int DosDelete(std::string_view name);
-int DosRename(std::string_view from, std::string_view to);
+[[nodiscard]] int DosDelete(std::string_view name);
+[[nodiscard]] int DosRename(std::string_view from, std::string_view to);
 
 }  // namespace platform

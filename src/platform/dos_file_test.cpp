@@ -93,7 +93,7 @@ TEST_F(DosFileTest, AWriteProtectedFileOpenedForWritingGives5) {
     DosFile file;
     int opened = DosOpen(name, kOpenReadWrite, &file);
     if (opened != kDosOk) return opened;
-    DosClose(file);
+    (void)DosClose(file);  // only the open is under test
     return 0;
   });
   ASSERT_NE(result, -1) << "could not run without privileges";

@@ -34,11 +34,11 @@ std::string NamePart(std::string_view path);
 // names a directory, so its last component missing gives 3. The empty name
 // gives 2 (there is no file to find or create). A DOS name ends at its first
 // NUL byte, as an ASCIZ name does.
-int ResolveDosPath(std::string_view dosPath, std::string* hostPath);
+[[nodiscard]] int ResolveDosPath(std::string_view dosPath, std::string* hostPath);
 
 // As ResolveDosPath, for a file about to be created: an existing case
 // variant of the name is reused, otherwise the name as spelled. Fails only
 // when the directory cannot be found (3), or with 2 for the empty name.
-int ResolveForCreate(std::string_view dosPath, std::string* hostPath);
+[[nodiscard]] int ResolveForCreate(std::string_view dosPath, std::string* hostPath);
 
 }  // namespace platform

@@ -12,15 +12,16 @@ namespace platform {
 // Writes the contents to a temporary file in the same directory and renames
 // it over name, so that readers never see the file missing or half written.
 // On failure name is untouched and the temporary file is removed.
-int DosReplaceFile(std::string_view name, std::string_view contents);
+[[nodiscard]] int DosReplaceFile(std::string_view name, std::string_view contents);
 
 // Renames a finished temporary file over target in one step (DosRename
 // refuses an existing target, as DOS does). An existing target keeps its
 // permissions, and a symbolic link keeps pointing at the file, which is the
 // one replaced.
-int DosRenameOver(std::string_view temporary, std::string_view target);
+[[nodiscard]] int DosRenameOver(std::string_view temporary, std::string_view target);
 
 // Reads a whole file (at most maxBytes) into contents.
-int DosReadWholeFile(std::string_view name, std::string* contents, size_t maxBytes = 1 << 24);
+[[nodiscard]] int DosReadWholeFile(std::string_view name, std::string* contents,
+                                   size_t maxBytes = 1 << 24);
 
 }  // namespace platform

@@ -127,7 +127,7 @@ int TextOpenAppend(std::string_view name, TextWriter* writer) {
   int flags = Fs().fcntl(writer->file.fd, F_GETFL, 0);
   if (flags == -1 || Fs().fcntl(writer->file.fd, F_SETFL, flags | O_APPEND) == -1) {
     result = DosErrorFromErrno(errno);
-    DosClose(writer->file);
+    (void)DosClose(writer->file);  // the fcntl's error is the one given
   }
   return result;
 }

@@ -20,14 +20,14 @@ struct TextReader {
   int pendingError = 0;  // a read failure met by TextEof, given by the next line read
 };
 
-int TextOpenRead(std::string_view name, TextReader* reader);
+[[nodiscard]] int TextOpenRead(std::string_view name, TextReader* reader);
 // Reads the next line into *line. At the end of the file *line is empty and
 // the result is 0, as a DOS program's line read gives; TextEof tells.
-int TextReadLine(TextReader& reader, std::string* line);
+[[nodiscard]] int TextReadLine(TextReader& reader, std::string* line);
 // True at the end of the file. A read that fails while looking ahead is no
 // end: TextEof is false and the next TextReadLine gives the error.
 bool TextEof(TextReader& reader);
-int TextCloseRead(TextReader& reader);
+[[nodiscard]] int TextCloseRead(TextReader& reader);
 
 struct TextWriter {
   DosFile file;
@@ -35,12 +35,12 @@ struct TextWriter {
 };
 
 // Creates the file anew (an existing one, or a case variant, is replaced).
-int TextCreate(std::string_view name, TextWriter* writer);
+[[nodiscard]] int TextCreate(std::string_view name, TextWriter* writer);
 // Opens an existing file for appending (2 when it does not exist).
-int TextOpenAppend(std::string_view name, TextWriter* writer);
-int TextWrite(TextWriter& writer, std::string_view text);
-int TextWriteLine(TextWriter& writer, std::string_view text);  // text + CR LF
+[[nodiscard]] int TextOpenAppend(std::string_view name, TextWriter* writer);
+[[nodiscard]] int TextWrite(TextWriter& writer, std::string_view text);
+[[nodiscard]] int TextWriteLine(TextWriter& writer, std::string_view text);  // text + CR LF
 // Flushes and closes; a write that cannot complete gives 101.
-int TextCloseWrite(TextWriter& writer);
+[[nodiscard]] int TextCloseWrite(TextWriter& writer);
 
 }  // namespace platform

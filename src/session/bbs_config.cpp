@@ -49,7 +49,7 @@ int ReadAndClose(platform::DosFile& file, Record* record) {
 int ReadUserRecordAndClose(platform::DosFile& file, uint16_t record, size_t recordSize) {
   int result = platform::DosSeek(file, formats::UserRecordPosition(record, recordSize));
   if (result != 0) {
-    platform::DosClose(file);
+    (void)platform::DosClose(file);  // the seek's error is the one given
     return result;
   }
   std::string block(recordSize, '\0');

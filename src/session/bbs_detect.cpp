@@ -26,7 +26,7 @@ void FindBbsByEnvironment(uint8_t* kind, std::string* systemPath) {
       continue;
     int64_t size = -1;
     bool sizeKnown = platform::DosFileSize(file, &size) == 0;
-    platform::DosClose(file);
+    (void)platform::DosClose(file);  // read-only: a failing close loses nothing
     if (sizeKnown && size == entry.identifyingSize) {
       *kind = number;
       *systemPath = directory;

@@ -85,7 +85,7 @@ void SearchSbbsDorInfo(SessionInfo& info) {
 
 // Ends the program with the error after taking away the temporary file.
 [[noreturn]] void FailRewrite(int result, const std::string& temporary) {
-  platform::DosDelete(temporary);
+  (void)platform::DosDelete(temporary);  // the rewrite's error is the one reported
   platform::RunError(result);
 }
 
@@ -136,7 +136,7 @@ void RewriteDorInfo() {
     std::string line;
     int result = platform::TextReadLine(reader, &line);
     if (result != 0) {
-      platform::TextCloseRead(reader);
+      (void)platform::TextCloseRead(reader);  // the read's error is the one reported
       platform::RunError(result);
     }
     lines.push_back(line);
