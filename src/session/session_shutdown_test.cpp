@@ -142,8 +142,9 @@ TEST_P(ShutdownTest, AFailureAtEachFileCallOfTheWriteBackKeepsEveryFileWhole) {
         EXPECT_TRUE(ts::IsCodeOfError(run.result, run.fault.error)) << run.result;
         // The drop file is written back first: when that fails, nothing changed.
         std::string dropFile = temp.File(c.dropFileWritten);
-        if (now.count(dropFile) == 0 || now.at(dropFile) != after.at(dropFile))
+        if (now.count(dropFile) == 0 || now.at(dropFile) != after.at(dropFile)) {
           EXPECT_TRUE(now == before);
+        }
       });
   EXPECT_GT(calls, 5);
 }
