@@ -1,7 +1,10 @@
-// The byte-at-a-time decoder of the caller's key sequences. ESC, then "[" or
-// "O", then one final character from the key table; anything else gives the
-// bytes taken so far as keys of their own.
+// The byte-at-a-time decoder of the caller's key sequences. After ESC, "["
+// begins a CSI sequence (parameter and intermediate bytes 20h-3Fh, then a
+// final byte 40h-7Eh) and "O" an SS3 sequence (one final byte). A complete
+// sequence gives its key or nothing; one cut short gives its bytes as keys.
 #include "session/remote_key_decoder.h"
+
+#include <string_view>
 
 namespace session {
 namespace {
@@ -12,79 +15,126 @@ constexpr uint8_t kScanRight = 77;
 constexpr uint8_t kScanLeft = 75;
 constexpr uint8_t kScanPageUp = 73;
 constexpr uint8_t kScanPageDown = 81;
+constexpr uint8_t kScanHome = 71;
+constexpr uint8_t kScanEnd = 79;
+constexpr uint8_t kScanInsert = 82;
+constexpr uint8_t kScanDelete = 83;
 
-uint8_t ScanCodeAfterBracket(uint8_t ch) {
-  switch (ch) {
-    case 'A':
-      return kScanUp;
-    case 'B':
-      return kScanDown;
-    case 'C':
-      return kScanRight;
-    case 'D':
-      return kScanLeft;
-    default:
-      return 0;
+struct SequenceKey {
+  std::string_view body;  // what follows ESC [ or ESC O
+  uint8_t scanCode;
+};
+
+constexpr SequenceKey kCsiKeys[] = {
+    {"A", kScanUp},      {"B", kScanDown},      {"C", kScanRight}, {"D", kScanLeft},
+    {"5~", kScanPageUp}, {"6~", kScanPageDown}, {"H", kScanHome},  {"1~", kScanHome},
+    {"7~", kScanHome},   {"F", kScanEnd},       {"4~", kScanEnd},  {"8~", kScanEnd},
+    {"2~", kScanInsert}, {"3~", kScanDelete},
+};
+
+constexpr SequenceKey kSs3Keys[] = {
+    {"x", kScanUp},     {"r", kScanDown},     {"v", kScanRight}, {"t", kScanLeft},
+    {"y", kScanPageUp}, {"s", kScanPageDown}, {"A", kScanUp},    {"B", kScanDown},
+    {"C", kScanRight},  {"D", kScanLeft},
+};
+
+bool IsParameterOrIntermediate(uint8_t byte) { return byte >= 0x20 && byte <= 0x3F; }
+bool IsFinal(uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
+
+template <size_t N>
+uint8_t ScanCodeOf(const SequenceKey (&keys)[N], std::string_view body) {
+  for (const SequenceKey& key : keys) {
+    if (key.body == body) return key.scanCode;
   }
+  return 0;
 }
 
-uint8_t ScanCodeAfterO(uint8_t ch) {
-  switch (ch) {
-    case 'x':
-      return kScanUp;
-    case 'r':
-      return kScanDown;
-    case 'v':
-      return kScanRight;
-    case 't':
-      return kScanLeft;
-    case 'y':
-      return kScanPageUp;
-    case 's':
-      return kScanPageDown;
-    default:
-      return 0;
-  }
-}
+DecodedKeys Partial() { return DecodedKeys{}; }
 
-DecodedKeys Keys(RemoteKeyStatus status, int count, uint8_t first = 0, uint8_t second = 0) {
+DecodedKeys Single(uint8_t key) {
   DecodedKeys result;
-  result.status = status;
-  result.count = count;
-  result.keys[0] = first;
-  result.keys[1] = second;
+  result.status = RemoteKeyStatus::kComplete;
+  result.keys[0] = key;
+  result.count = 1;
   return result;
 }
 
-DecodedKeys Partial() { return Keys(RemoteKeyStatus::kPartial, 0); }
+// The sequence is complete: its key, or nothing when it is none of ours.
+DecodedKeys Complete(uint8_t scanCode) {
+  DecodedKeys result;
+  result.status = RemoteKeyStatus::kComplete;
+  if (scanCode != 0) {
+    result.keys[0] = 0;
+    result.keys[1] = scanCode;
+    result.count = 2;
+  }
+  return result;
+}
+
+// The bytes taken so far as keys of their own; back to the ground state.
+DecodedKeys CutShort(RemoteKeyDecoder& decoder, RemoteKeyStatus status) {
+  DecodedKeys result;
+  result.status = status;
+  for (int i = 0; i < decoder.takenCount; ++i) result.keys[result.count++] = decoder.taken[i];
+  decoder = RemoteKeyDecoder{};
+  return result;
+}
+
+void Take(RemoteKeyDecoder& decoder, uint8_t byte) { decoder.taken[decoder.takenCount++] = byte; }
+
+std::string_view Body(const RemoteKeyDecoder& decoder) {
+  return std::string_view(reinterpret_cast<const char*>(decoder.taken) + 2,
+                          static_cast<size_t>(decoder.takenCount - 2));
+}
 
 }  // namespace
 
 DecodedKeys RemoteKeyFeed(RemoteKeyDecoder& decoder, uint8_t byte, int64_t nowMs) {
   switch (decoder.state) {
     case RemoteKeyState::kGround:
-      if (byte != kKeyEsc) return Keys(RemoteKeyStatus::kComplete, 1, byte);
+      if (byte != kKeyEsc) return Single(byte);
       decoder.state = RemoteKeyState::kAfterEsc;
+      Take(decoder, byte);
       decoder.pauseDeadlineMs = nowMs + kKeySequencePauseMs;
       return Partial();
     case RemoteKeyState::kAfterEsc:
       if (byte != '[' && byte != 'O') {
-        decoder = RemoteKeyDecoder{};
-        return Keys(RemoteKeyStatus::kComplete, 2, kKeyEsc, byte);
+        DecodedKeys pair = CutShort(decoder, RemoteKeyStatus::kComplete);
+        pair.keys[pair.count++] = byte;
+        return pair;
       }
       // The second pause counts from the end of the first, as two whole
       // pauses one after the other would.
-      decoder.state = RemoteKeyState::kAfterIntroducer;
-      decoder.introducer = byte;
+      decoder.state = byte == '[' ? RemoteKeyState::kCsi : RemoteKeyState::kSs3;
+      Take(decoder, byte);
       decoder.pauseDeadlineMs += kKeySequencePauseMs;
       return Partial();
-    case RemoteKeyState::kAfterIntroducer: {
-      uint8_t introducer = decoder.introducer;
-      uint8_t scanCode = introducer == '[' ? ScanCodeAfterBracket(byte) : ScanCodeAfterO(byte);
-      decoder = RemoteKeyDecoder{};
-      if (scanCode == 0) return Keys(RemoteKeyStatus::kInvalid, 2, kKeyEsc, introducer);
-      return Keys(RemoteKeyStatus::kComplete, 2, 0, scanCode);
-    }
+    case RemoteKeyState::kSs3:
+      if (!IsFinal(byte)) return CutShort(decoder, RemoteKeyStatus::kInvalid);
+      Take(decoder, byte);
+      {
+        uint8_t scanCode = ScanCodeOf(kSs3Keys, Body(decoder));
+        decoder = RemoteKeyDecoder{};
+        return Complete(scanCode);
+      }
+    case RemoteKeyState::kCsi:
+      if (IsFinal(byte)) {
+        Take(decoder, byte);
+        uint8_t scanCode = ScanCodeOf(kCsiKeys, Body(decoder));
+        decoder = RemoteKeyDecoder{};
+        return Complete(scanCode);
+      }
+      // A byte that cannot belong to the sequence, or one more than is kept
+      // (room is left for the final byte).
+      if (!IsParameterOrIntermediate(byte) || decoder.takenCount == kMaxDecodedKeys - 1) {
+        return CutShort(decoder, RemoteKeyStatus::kInvalid);
+      }
+      Take(decoder, byte);
+      // Each further byte gives the rest another pause from its arrival.
+      if (decoder.pauseDeadlineMs < nowMs + kKeySequencePauseMs) {
+        decoder.pauseDeadlineMs = nowMs + kKeySequencePauseMs;
+      }
+      return Partial();
   }
   return Partial();
 }
@@ -94,17 +144,7 @@ bool RemoteKeyPending(const RemoteKeyDecoder& decoder) {
 }
 
 DecodedKeys RemoteKeyPauseOver(RemoteKeyDecoder& decoder) {
-  RemoteKeyDecoder ended = decoder;
-  decoder = RemoteKeyDecoder{};
-  switch (ended.state) {
-    case RemoteKeyState::kGround:
-      break;
-    case RemoteKeyState::kAfterEsc:
-      return Keys(RemoteKeyStatus::kComplete, 1, kKeyEsc);
-    case RemoteKeyState::kAfterIntroducer:
-      return Keys(RemoteKeyStatus::kComplete, 2, kKeyEsc, ended.introducer);
-  }
-  return Keys(RemoteKeyStatus::kComplete, 0);
+  return CutShort(decoder, RemoteKeyStatus::kComplete);
 }
 
 }  // namespace session

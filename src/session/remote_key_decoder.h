@@ -1,7 +1,9 @@
-// The caller's key sequences decoded one received byte at a time: ESC [ and
-// ESC O sequences of a terminal's cursor and page keys become the PC's 0 +
-// scan code. The pause after an ESC and after its "[" or "O" is the only
-// timer; the decoder keeps its deadline, the reader decides when it has passed.
+// The caller's key sequences decoded one received byte at a time: whole CSI
+// (ESC [ parameters final) and SS3 (ESC O final) sequences; those of the
+// cursor, page, Home, End, Insert and Delete keys become the PC's 0 + scan
+// code, other complete ones are dropped. The pause after each leading byte
+// is the only timer; the decoder keeps its deadline, the reader decides when
+// it has passed.
 #pragma once
 
 #include <cstdint>
@@ -11,23 +13,27 @@ namespace session {
 constexpr uint8_t kKeyEsc = 27;
 // Time the rest of a sequence is given after each of its leading bytes.
 constexpr int64_t kKeySequencePauseMs = 50;
-// The most keys one result can hold.
-constexpr int kMaxDecodedKeys = 2;
+// The longest sequence kept (ESC and "[" included); also the most keys one
+// result can hold.
+constexpr int kMaxDecodedKeys = 16;
 
 enum class RemoteKeyState : uint8_t {
-  kGround,           // between keys
-  kAfterEsc,         // ESC taken
-  kAfterIntroducer,  // ESC and "[" or "O" taken
+  kGround,    // between keys
+  kAfterEsc,  // ESC taken
+  kCsi,       // ESC [ and perhaps parameter bytes taken
+  kSs3,       // ESC O taken
 };
 
 struct RemoteKeyDecoder {
   RemoteKeyState state = RemoteKeyState::kGround;
-  uint8_t introducer = 0;       // "[" or "O" in kAfterIntroducer
+  uint8_t taken[kMaxDecodedKeys] = {};  // the bytes of the pending sequence
+  int takenCount = 0;
   int64_t pauseDeadlineMs = 0;  // while a sequence is pending
 };
 
 enum class RemoteKeyStatus : uint8_t {
   kComplete,  // the byte was taken and ends a key: keys holds what it gives
+              // (nothing for a complete sequence of no key of ours)
   kPartial,   // the byte was taken; the rest may follow until the deadline
   kInvalid,   // the byte does not continue the sequence and was not taken:
               // keys holds what the sequence so far gives, and the byte is

@@ -82,14 +82,34 @@ const std::vector<SequenceCase>& KeyTable() {
       {"vt100 left", Esc("Ot"), {0, 75}},
       {"vt100 page up", Esc("Oy"), {0, 73}},
       {"vt100 page down", Esc("Os"), {0, 81}},
-      {"unlisted after bracket", Esc("[Z"), {27, '[', 'Z'}},
-      {"unlisted after O", Esc("OA"), {27, 'O', 'A'}},
+      {"application up", Esc("OA"), {0, 72}},
+      {"application down", Esc("OB"), {0, 80}},
+      {"application right", Esc("OC"), {0, 77}},
+      {"application left", Esc("OD"), {0, 75}},
+      {"page up", Esc("[5~"), {0, 73}},
+      {"page down", Esc("[6~"), {0, 81}},
+      {"home", Esc("[H"), {0, 71}},
+      {"home 1", Esc("[1~"), {0, 71}},
+      {"home 7", Esc("[7~"), {0, 71}},
+      {"end", Esc("[F"), {0, 79}},
+      {"end 4", Esc("[4~"), {0, 79}},
+      {"end 8", Esc("[8~"), {0, 79}},
+      {"insert", Esc("[2~"), {0, 82}},
+      {"delete", Esc("[3~"), {0, 83}},
+      {"unknown paste start dropped", Esc("[200~") + "b", {'b'}},
+      {"back tab dropped", Esc("[Z") + "b", {'b'}},
+      {"modified up dropped", Esc("[1;5A") + "b", {'b'}},
+      {"unknown number dropped", Esc("[9~") + "b", {'b'}},
+      {"unknown ss3 dropped", Esc("OQ") + "b", {'b'}},
+      {"control byte cuts csi", Esc("[2\r"), {27, '[', '2', '\r'}},
       {"escape after bracket", Esc("[") + Esc("[C"), {27, '[', 0, 77}},
+      {"digit cuts ss3", Esc("O5"), {27, 'O', '5'}},
       {"other character", Esc("q"), {27, 'q'}},
       {"two escapes", Esc("\x1b"), {27, 27}},
       {"lone escape", Esc(""), {27}},
       {"escape bracket alone", Esc("["), {27, '['}},
       {"escape O alone", Esc("O"), {27, 'O'}},
+      {"csi cut by the pause", Esc("[20"), {27, '[', '2', '0'}},
       {"plain key", "a", {'a'}},
       {"byte 255", "\xff", {255}},
   };
@@ -170,19 +190,41 @@ TEST(RemoteKeyDecoderTest, PausesCountFromTheEscape) {
   EXPECT_FALSE(RemoteKeyPending(decoder));
 }
 
-TEST(RemoteKeyDecoderTest, UnlistedFinalIsLeftForAKeyOfItsOwn) {
+TEST(RemoteKeyDecoderTest, ByteThatCannotFollowIsLeftForAKeyOfItsOwn) {
   RemoteKeyDecoder decoder;
   RemoteKeyFeed(decoder, 27, 0);
   RemoteKeyFeed(decoder, 'O', 0);
-  DecodedKeys cut = RemoteKeyFeed(decoder, 'A', 0);
+  DecodedKeys cut = RemoteKeyFeed(decoder, '\r', 0);
   EXPECT_EQ(cut.status, RemoteKeyStatus::kInvalid);
   ASSERT_EQ(cut.count, 2);
   EXPECT_EQ(cut.keys[0], 27);
   EXPECT_EQ(cut.keys[1], 'O');
-  DecodedKeys again = RemoteKeyFeed(decoder, 'A', 0);
+  DecodedKeys again = RemoteKeyFeed(decoder, '\r', 0);
   EXPECT_EQ(again.status, RemoteKeyStatus::kComplete);
   ASSERT_EQ(again.count, 1);
-  EXPECT_EQ(again.keys[0], 'A');
+  EXPECT_EQ(again.keys[0], '\r');
+}
+
+TEST(RemoteKeyDecoderTest, EachParameterByteGivesTheRestAnotherPause) {
+  RemoteKeyDecoder decoder;
+  RemoteKeyFeed(decoder, 27, 0);
+  RemoteKeyFeed(decoder, '[', 0);
+  EXPECT_EQ(decoder.pauseDeadlineMs, 100);
+  RemoteKeyFeed(decoder, '2', 30);
+  EXPECT_EQ(decoder.pauseDeadlineMs, 100);  // not shortened
+  RemoteKeyFeed(decoder, '0', 90);
+  EXPECT_EQ(decoder.pauseDeadlineMs, 140);
+  EXPECT_TRUE(RemoteKeyPending(decoder));
+}
+
+// A parameter run longer than any key is cut where the kept bytes end; the
+// decoder never holds more than it can give back.
+TEST(RemoteKeyDecoderTest, OverlongSequenceIsCutAtTheLimit) {
+  std::string sent = Esc("[") + std::string(20, '1') + "~";
+  std::vector<int> want = {27, '['};
+  for (int i = 2; i < kMaxDecodedKeys - 1; ++i) want.push_back('1');
+  for (size_t i = want.size(); i < sent.size(); ++i) want.push_back(static_cast<uint8_t>(sent[i]));
+  EXPECT_EQ(DecodePieces({{When::kAtOnce, sent}}), want);
 }
 
 TEST(RemoteKeyDecoderTest, PauseOverWithNothingPendingGivesNothing) {
@@ -191,31 +233,37 @@ TEST(RemoteKeyDecoderTest, PauseOverWithNothingPendingGivesNothing) {
   EXPECT_EQ(nothing.count, 0);
 }
 
-// The reader as it was written before the decoder: take a byte; after ESC
-// look ahead at what arrived within the pauses, counted from the ESC.
+// A reader written the plain way: take a byte; after ESC look ahead at what
+// arrived within the pauses (counted from the ESC, then from each parameter
+// byte) and match the whole sequence against the key lists.
 struct TimedByte {
   int64_t atMs;
   uint8_t byte;
 };
 
-std::vector<int> LookAheadReader(const std::vector<TimedByte>& stream) {
-  auto scanCode = [](uint8_t introducer, uint8_t final) -> int {
-    const std::string bracket = "ABCD";
-    const std::string oKeys = "xrvtys";
-    const int bracketCodes[] = {72, 80, 77, 75};
-    const int oCodes[] = {72, 80, 77, 75, 73, 81};
-    if (introducer == '[') {
-      size_t at = bracket.find(static_cast<char>(final));
-      return at == std::string::npos ? 0 : bracketCodes[at];
-    }
-    size_t at = oKeys.find(static_cast<char>(final));
-    return at == std::string::npos ? 0 : oCodes[at];
+int ScanCodeOfSequence(const std::string& sequence) {
+  static const std::vector<std::pair<std::string, int>> keys = {
+      {"[A", 72},  {"[B", 80},  {"[C", 77},  {"[D", 75}, {"[5~", 73}, {"[6~", 81},
+      {"[H", 71},  {"[1~", 71}, {"[7~", 71}, {"[F", 79}, {"[4~", 79}, {"[8~", 79},
+      {"[2~", 82}, {"[3~", 83}, {"Ox", 72},  {"Or", 80}, {"Ov", 77},  {"Ot", 75},
+      {"Oy", 73},  {"Os", 81},  {"OA", 72},  {"OB", 80}, {"OC", 77},  {"OD", 75},
   };
+  for (const auto& [text, code] : keys) {
+    if (text == sequence) return code;
+  }
+  return 0;
+}
+
+std::vector<int> LookAheadReader(const std::vector<TimedByte>& stream) {
   std::vector<int> keys;
   size_t next = 0;
   int64_t now = 0;
   auto arrivedBy = [&](int64_t deadline) {
     return next < stream.size() && stream[next].atMs <= deadline;
+  };
+  auto giveTaken = [&keys](const std::string& taken) {
+    keys.push_back(27);
+    for (char ch : taken) keys.push_back(static_cast<uint8_t>(ch));
   };
   while (next < stream.size()) {
     now = std::max(now, stream[next].atMs);
@@ -224,10 +272,10 @@ std::vector<int> LookAheadReader(const std::vector<TimedByte>& stream) {
       keys.push_back(ch);
       continue;
     }
-    int64_t escAt = now;
-    if (!arrivedBy(escAt + 50)) {
+    int64_t deadline = now + 50;
+    if (!arrivedBy(deadline)) {
       keys.push_back(27);
-      now = escAt + 50;
+      now = deadline;
       continue;
     }
     now = std::max(now, stream[next].atMs);
@@ -236,19 +284,32 @@ std::vector<int> LookAheadReader(const std::vector<TimedByte>& stream) {
       keys.insert(keys.end(), {27, introducer});
       continue;
     }
-    if (!arrivedBy(escAt + 100)) {
-      keys.insert(keys.end(), {27, introducer});
-      now = escAt + 100;
-      continue;
+    deadline += 50;
+    std::string taken(1, static_cast<char>(introducer));
+    for (;;) {
+      if (!arrivedBy(deadline)) {
+        giveTaken(taken);
+        now = deadline;
+        break;
+      }
+      now = std::max(now, stream[next].atMs);
+      uint8_t byte = stream[next].byte;
+      bool final = byte >= 0x40 && byte <= 0x7E;
+      bool parameter = introducer == '[' && byte >= 0x20 && byte <= 0x3F;
+      if (final) {
+        ++next;
+        int code = ScanCodeOfSequence(taken + static_cast<char>(byte));
+        if (code != 0) keys.insert(keys.end(), {0, code});
+        break;
+      }
+      if (!parameter || taken.size() + 1 == kMaxDecodedKeys - 1) {
+        giveTaken(taken);  // the byte stays for later
+        break;
+      }
+      ++next;
+      taken += static_cast<char>(byte);
+      deadline = std::max(deadline, now + 50);
     }
-    now = std::max(now, stream[next].atMs);
-    int code = scanCode(introducer, stream[next].byte);
-    if (code == 0) {
-      keys.insert(keys.end(), {27, introducer});  // the byte stays for later
-      continue;
-    }
-    ++next;
-    keys.insert(keys.end(), {0, code});
   }
   return keys;
 }
@@ -275,13 +336,13 @@ std::vector<int> DecodeTimed(const std::vector<TimedByte>& stream) {
 }
 
 TEST(RemoteKeyDecoderTest, RandomTimedStreamsDecodeAsTheLookAheadReader) {
-  const std::string alphabet = "\x1b\x1b\x1b[[OOABCDxrvtysZq~2\r\xff";
+  const std::string alphabet = "\x1b\x1b\x1b\x1b[[[OOABCDHFxrvtysZq~~~1234567890;\r\xff";
   const int64_t gaps[] = {0, 0, 0, 1, 49, 50, 51, 99, 100, 101, 300};
   std::mt19937 random(20261222);
   for (int round = 0; round < 20000; ++round) {
     std::vector<TimedByte> stream;
     int64_t at = 0;
-    size_t length = 1 + random() % 12;
+    size_t length = 1 + random() % 24;
     for (size_t i = 0; i < length; ++i) {
       at += gaps[random() % std::size(gaps)];
       stream.push_back({at, static_cast<uint8_t>(alphabet[random() % alphabet.size()])});

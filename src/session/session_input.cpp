@@ -17,7 +17,7 @@ namespace session {
 namespace {
 
 // Characters made from a remote sequence, handed out one per read. They are
-// added only to an empty queue, two at a time.
+// added only to an empty queue, one decoded result at a time.
 struct KeyQueue {
   static constexpr int kCapacity = 25;
   uint8_t keys[kCapacity] = {};
