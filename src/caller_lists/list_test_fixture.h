@@ -6,6 +6,7 @@
 
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "door/door_state.h"
@@ -42,6 +43,19 @@ inline size_t Occurrences(const std::string& text, const std::string& piece) {
     ++count;
   }
   return count;
+}
+
+// The caller's screen text (without sequences) cut at each list prompt: one
+// piece per page, the text behind the last prompt left out.
+inline std::vector<std::string> PagesOf(const std::string& sent, std::string_view prompt) {
+  std::string text = WithoutAnsi(sent);
+  std::vector<std::string> pages;
+  size_t start = 0;
+  for (size_t at = text.find(prompt); at != std::string::npos; at = text.find(prompt, start)) {
+    pages.push_back(text.substr(start, at - start));
+    start = at + prompt.size();
+  }
+  return pages;
 }
 
 }  // namespace caller_lists_test

@@ -1,6 +1,7 @@
 // Matching the command-line options and performing them one after another.
 #include "door/option_dispatch.h"
 
+#include "caller_lists/today_list.h"
 #include "session/utility.h"
 
 namespace door {
@@ -15,7 +16,7 @@ struct OptionEntry {
 // In the order of comparison; the first equal word decides. An entry gains
 // its screen when that screen is part of the door.
 const OptionEntry kOptions[] = {
-    {"TODAY", DoorOption::kToday, nullptr},
+    {"TODAY", DoorOption::kToday, caller_lists::ShowTodayList},
     {"WHO", DoorOption::kWho, nullptr},
     {"CALLER_LAST", DoorOption::kCallerLast, nullptr},
     {"CALLER_NEW", DoorOption::kCallerNew, nullptr},

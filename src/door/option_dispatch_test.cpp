@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "caller_lists/today_list.h"
+
 namespace door {
 namespace {
 
@@ -73,15 +75,13 @@ TEST(SaveRunTest, OnlyWhenSaveIsTheOneAndOnlyParameter) {
   EXPECT_FALSE(IsSaveRun({"SAVE"}));
 }
 
-TEST(DispatchTest, OptionsWithoutAScreenAreSkippedSilently) {
-  // No listing screen is part of the door yet: every option selects its
-  // entry and none performs anything, so a full command line passes through.
-  for (DoorOption option : {DoorOption::kToday, DoorOption::kWho, DoorOption::kCallerLast,
-                            DoorOption::kCallerNew, DoorOption::kCallerDate, DoorOption::kNone}) {
-    EXPECT_EQ(ScreenFor(option), nullptr);
-  }
-  DispatchOptions({"/TODAY", "/WHO", "/CALLER_LAST", "/CALLER_NEW", "/CALLER_DATE", "/HANDLE",
-                   "/SAVE", "/TEST", "/UNKNOWN"});
+TEST(DispatchTest, TheCallerListsHaveTheirScreens) {
+  EXPECT_EQ(ScreenFor(DoorOption::kToday), caller_lists::ShowTodayList);
+  EXPECT_EQ(ScreenFor(DoorOption::kNone), nullptr);
+}
+
+TEST(DispatchTest, WordsThatSelectNothingAreSkippedSilently) {
+  DispatchOptions({"/HANDLE", "/SAVE", "/TEST", "/UNKNOWN", "/TODAYS", "TODAY!"});
 }
 
 }  // namespace

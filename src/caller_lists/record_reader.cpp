@@ -1,0 +1,46 @@
+// Block reads of whole records.
+#include "caller_lists/record_reader.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace caller_lists {
+namespace {
+
+constexpr size_t kBlockBytes = 256 * 1024;
+
+}  // namespace
+
+int WholeRecordCount(platform::DosFile& file, size_t recordSize, int64_t* count) {
+  int64_t size = 0;
+  int error = platform::DosFileSize(file, &size);
+  if (error != 0) return error;
+  *count = size / static_cast<int64_t>(recordSize);
+  return 0;
+}
+
+int ForEachWholeRecord(platform::DosFile& file, size_t recordSize,
+                       const std::function<void(const uint8_t* record)>& visit) {
+  int64_t remaining = 0;
+  int error = WholeRecordCount(file, recordSize, &remaining);
+  if (error == 0) error = platform::DosSeek(file, 0);
+  if (error != 0) return error;
+  const size_t perBlock = std::max<size_t>(1, kBlockBytes / recordSize);
+  std::vector<uint8_t> block(perBlock * recordSize);
+  while (remaining > 0) {
+    size_t records = static_cast<size_t>(std::min<int64_t>(remaining, perBlock));
+    size_t got = 0;
+    error = platform::DosRead(file, block.data(), records * recordSize, &got);
+    // A file cut short meanwhile gives the whole records that did arrive.
+    if (error == 100)
+      records = got / recordSize;
+    else if (error != 0)
+      return error;
+    for (size_t k = 0; k < records; ++k) visit(block.data() + k * recordSize);
+    if (error == 100) return 0;
+    remaining -= static_cast<int64_t>(records);
+  }
+  return 0;
+}
+
+}  // namespace caller_lists

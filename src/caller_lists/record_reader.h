@@ -1,0 +1,22 @@
+// Reading a file of fixed-size records from its start, a block of records at
+// a time. Only whole records are read: a partial record at the end (a crash,
+// or another node's append in progress) is left unread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "platform/dos_file.h"
+
+namespace caller_lists {
+
+// The records the file holds now: its size divided by the record size.
+int WholeRecordCount(platform::DosFile& file, size_t recordSize, int64_t* count);
+
+// Calls visit with each whole record, in file order, from the first. Returns
+// 0, or the DOS error of a failed size, seek or read.
+int ForEachWholeRecord(platform::DosFile& file, size_t recordSize,
+                       const std::function<void(const uint8_t* record)>& visit);
+
+}  // namespace caller_lists
