@@ -1,12 +1,12 @@
 // ClassColouredText: the class colours of the characters as ANSI sequences.
 #include "caller_lists/class_coloured_text.h"
 
-#include "formats/character_class.h"
+#include "text/character_class.h"
 
 namespace caller_lists {
 
 std::string_view ClassSequence(unsigned char character) {
-  switch (formats::CharacterClassColour(character)) {
+  switch (text::CharacterClassColour(character)) {
     case 15:
       return "\x1b[1;37m";
     case 9:

@@ -12,11 +12,11 @@
 #include "config_editor/editor_files.h"
 #include "config_editor/screen_layout.h"
 #include "formats/semaphore_table.h"
-#include "formats/whole_number.h"
 #include "platform/exit_chain.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/speaker.h"
+#include "text/whole_number.h"
 #include "textui/class_colour_writer.h"
 #include "textui/fields.h"
 #include "textui/menu.h"
@@ -229,7 +229,7 @@ void EditLine() {
   std::string line = EditText(layout::kLine, previous).substr(0, formats::kSemaphoreLineMax);
   NoteChange(previous, line);
   int32_t number = 0;
-  if (formats::ParseWholeNumber(line, &number)) {
+  if (text::ParseWholeNumber(line, &number)) {
     if (number > 255 || number < 1) line = previous;
   } else if (textui::UpperCase(line) == "ALL") {
     line = "ALL";

@@ -14,10 +14,10 @@
 #include "platform/dos_whole_file.h"
 #include "platform/exit_chain.h"
 #include "platform/text_file.h"
-#include "session/bbs_decimal.h"
 #include "session/session_info.h"
 #include "session/session_startup_local.h"
 #include "session/utility.h"
+#include "text/whole_number.h"
 
 namespace session {
 namespace {
@@ -92,7 +92,7 @@ void SearchSbbsDorInfo(SessionInfo& info) {
 }  // namespace
 
 uint8_t DorInfoComPort(std::string_view line4) {
-  return DecimalByte(line4.size() > 3 ? line4.substr(3) : std::string_view());
+  return text::DecimalByte(line4.size() > 3 ? line4.substr(3) : std::string_view());
 }
 
 void ReadDorInfo() {

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "session/bbs_decimal.h"
 #include "session/session_startup_test_fixture.h"
 
 namespace session_test {
@@ -26,18 +25,6 @@ TEST(DorInfoComPortTest, Table) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(session::DorInfoComPort(c.line), c.port) << '"' << c.line << '"';
-}
-
-TEST(DecimalByteTest, Table) {
-  struct Case {
-    const char* text;
-    uint8_t value;
-  } cases[] = {
-      {"0", 0}, {"7", 7}, {"  42", 42}, {"255", 255}, {"256", 0}, {"300", 44}, {"-1", 255},
-      {"", 0},  {" ", 0}, {"-", 0},     {"12a", 0},   {"1 2", 0}, {"\t5", 0},  {"99999999999", 0},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(session::DecimalByte(c.text), c.value) << '"' << c.text << '"';
 }
 
 using DorInfoTest = StartupTest;

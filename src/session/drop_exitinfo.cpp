@@ -13,10 +13,10 @@
 #include "platform/dos_whole_file.h"
 #include "platform/environment.h"
 #include "platform/exit_chain.h"
-#include "session/bbs_decimal.h"
 #include "session/session_info.h"
 #include "session/session_startup_local.h"
 #include "session/utility.h"
+#include "text/whole_number.h"
 
 namespace session {
 namespace {
@@ -107,7 +107,7 @@ bool FindNodeParameter(uint8_t* node) {
     if (rest.empty()) continue;
     rest.erase(0, 1);
     if (rest.rfind("N=", 0) != 0) continue;
-    *node = DecimalByte(std::string_view(rest).substr(2));
+    *node = text::DecimalByte(std::string_view(rest).substr(2));
     found = true;
   }
   return found;

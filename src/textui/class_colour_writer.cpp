@@ -1,13 +1,13 @@
 // WriteClassColoured over the text output of the screen.
 #include "textui/class_colour_writer.h"
 
-#include "formats/character_class.h"
 #include "platform/screen.h"
+#include "text/character_class.h"
 
 namespace textui {
 
 void WriteClassColoured(std::string_view text) {
-  for (const formats::ClassColourRun& run : formats::SplitByClassColour(text)) {
+  for (const text::ClassColourRun& run : text::SplitByClassColour(text)) {
     platform::CrtTextColor(run.colour);
     platform::CrtWrite(run.text);
   }

@@ -1,10 +1,10 @@
 // The text field and the number field.
 #include "textui/fields.h"
 
-#include "formats/whole_number.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/speaker.h"
+#include "text/whole_number.h"
 #include "textui/text_utility.h"
 
 namespace textui {
@@ -60,8 +60,7 @@ int16_t NumberField(const FieldPlace& place, const FieldStyle& style, int16_t in
       if (!text.empty()) text.pop_back();
     } else if (key == kEnter) {
       int32_t value = 0;
-      if (!formats::ParseWholeNumber(text, &value) || value < INT16_MIN || value > INT16_MAX)
-        return 0;
+      if (!text::ParseWholeNumber(text, &value) || value < INT16_MIN || value > INT16_MAX) return 0;
       return static_cast<int16_t>(value);
     } else if (key == kEscape) {
       return initial;

@@ -5,12 +5,12 @@
 #include <cstdint>
 
 #include "door/door_state.h"
-#include "formats/whole_number.h"
 #include "platform/dir_search.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "platform/exit_chain.h"
 #include "session/utility.h"
+#include "text/whole_number.h"
 #include "who_online/who_page.h"
 
 namespace who_online {
@@ -46,7 +46,7 @@ void SetEveryLine(WhoPage& page, const std::string& message) {
 
 int LineNumberOf(std::string_view text) {
   int32_t value = 0;
-  if (!formats::ParseWholeNumber(text, &value)) return 0;
+  if (!text::ParseWholeNumber(text, &value)) return 0;
   return static_cast<uint8_t>(value);
 }
 

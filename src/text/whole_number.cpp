@@ -1,7 +1,7 @@
 // Whole-number conversion of texts: blanks, sign, decimal or "$" + hex.
-#include "formats/whole_number.h"
+#include "text/whole_number.h"
 
-namespace formats {
+namespace text {
 namespace {
 
 int DigitValue(char c, int base) {
@@ -15,9 +15,7 @@ int DigitValue(char c, int base) {
   return digit < base ? digit : -1;
 }
 
-}  // namespace
-
-bool ParseWholeNumber(std::string_view text, int32_t* value) {
+bool Parse(std::string_view text, bool allowHex, int32_t* value) {
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
@@ -26,7 +24,7 @@ bool ParseWholeNumber(std::string_view text, int32_t* value) {
     ++i;
   }
   int base = 10;
-  if (i < text.size() && text[i] == '$') {
+  if (allowHex && i < text.size() && text[i] == '$') {
     base = 16;
     ++i;
   }
@@ -44,4 +42,16 @@ bool ParseWholeNumber(std::string_view text, int32_t* value) {
   return true;
 }
 
-}  // namespace formats
+}  // namespace
+
+bool ParseWholeNumber(std::string_view text, int32_t* value) { return Parse(text, true, value); }
+
+bool ParseDecimalNumber(std::string_view text, int32_t* value) { return Parse(text, false, value); }
+
+uint8_t DecimalByte(std::string_view text) {
+  int32_t value = 0;
+  if (!ParseDecimalNumber(text, &value)) return 0;
+  return static_cast<uint8_t>(value & 0xFF);
+}
+
+}  // namespace text

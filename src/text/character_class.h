@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace formats {
+namespace text {
 
 uint8_t CharacterClassColour(uint8_t character);
 
@@ -21,4 +21,4 @@ struct ClassColourRun {
 };
 std::vector<ClassColourRun> SplitByClassColour(std::string_view text);
 
-}  // namespace formats
+}  // namespace text

@@ -1,7 +1,7 @@
 // The class colours of characters (code page 437 bytes).
-#include "formats/character_class.h"
+#include "text/character_class.h"
 
-namespace formats {
+namespace text {
 
 uint8_t CharacterClassColour(uint8_t c) {
   if (c < 32) return 11;   // control characters
@@ -13,9 +13,9 @@ uint8_t CharacterClassColour(uint8_t c) {
   return 9;                 // 33-47, 58-64, 91-96
 }
 
-}  // namespace formats
+}  // namespace text
 
-namespace formats {
+namespace text {
 
 std::vector<ClassColourRun> SplitByClassColour(std::string_view text) {
   std::vector<ClassColourRun> runs;
@@ -27,4 +27,4 @@ std::vector<ClassColourRun> SplitByClassColour(std::string_view text) {
   return runs;
 }
 
-}  // namespace formats
+}  // namespace text

@@ -1,9 +1,9 @@
 // The class colours of code page 437 bytes, at the edges of every class.
-#include "formats/character_class.h"
+#include "text/character_class.h"
 
 #include <gtest/gtest.h>
 
-namespace formats {
+namespace text {
 namespace {
 
 TEST(CharacterClassTest, EdgesOfEveryClass) {
@@ -27,9 +27,9 @@ TEST(CharacterClassTest, EdgesOfEveryClass) {
 }
 
 }  // namespace
-}  // namespace formats
+}  // namespace text
 
-namespace formats {
+namespace text {
 namespace {
 
 TEST(CharacterClassTest, RunsChangeOnlyWhereTheColourChanges) {
@@ -51,4 +51,4 @@ TEST(CharacterClassTest, RunsChangeOnlyWhereTheColourChanges) {
 }
 
 }  // namespace
-}  // namespace formats
+}  // namespace text
