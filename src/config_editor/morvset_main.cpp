@@ -1,6 +1,7 @@
 // morvset: the sysop's configuration editor for MORV.CFG and SEMA.DAT, which
 // lie in the directory of the program itself. --help and --version are
-// answered before the editor touches the terminal or a file.
+// answered before the editor touches the terminal or a file. Without a
+// terminal to show its screens and read its keys it refuses to start.
 #include <cstdio>
 
 #include "config_editor/editor_files.h"
@@ -21,6 +22,11 @@ int main(int argc, char** argv) {
   platform::SetCommandLine(argc, argv);  // the editor takes no other arguments
   platform::InstallSignalHandlers();
   platform::ConsoleStart(true);
+  if (!platform::ConsoleHasTerminal()) {
+    std::fputs("morvset: needs a terminal; start it with standard input and output on one\n",
+               stderr);
+    return 1;
+  }
   config_editor::InstallRuntimeErrorReport();
   config_editor::RunConfigEditor(config_editor::ProgramDirectoryOf(platform::ProgramPath()));
 }
