@@ -32,6 +32,8 @@ struct KeysRanOut {};
 namespace keys {
 inline const std::string kUp("\0H", 2);
 inline const std::string kDown("\0P", 2);
+inline const std::string kLeft("\0K", 2);
+inline const std::string kF1("\0;", 2);
 inline const std::string kPageUp("\0I", 2);
 inline const std::string kPageDown("\0Q", 2);
 inline const std::string kInsert("\0R", 2);

@@ -70,6 +70,16 @@ TEST_F(MessageEditorTest, EscapeInTheFieldKeepsTheText) {
   EXPECT_EQ(Text(ConfigText::kBrowsingText), "browsing (in Menu)");
 }
 
+TEST_F(MessageEditorTest, CursorAndFunctionKeysInTheFieldLeaveTheText) {
+  const formats::ConfigRecord before = editorConfig;
+  int tones = platform::ToneCount();
+  RunToEnd(kEnter + kLeft + kF1 + kEnter + kEscape);
+  EXPECT_EQ(editorConfig.bytes, before.bytes);
+  EXPECT_EQ(platform::ToneCount(), tones + 2);
+  RunToEnd(kEnter + "!" + kLeft + kEnter + kEscape);
+  EXPECT_EQ(Text(ConfigText::kBrowsingText), "browsing (in Menu)!");
+}
+
 TEST_F(MessageEditorTest, FieldTakesFortyFiveCharacters) {
   std::string typed(46, 'w');
   RunToEnd(Down(8) + kEnter + Backspaces(60) + typed + kEnter + kEscape);

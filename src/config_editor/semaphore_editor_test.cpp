@@ -284,6 +284,14 @@ TEST_F(SemaphoreEditorTest, LongTextsAreKeptUntilEdited) {
   EXPECT_EQ(ReadBytes("SEMA.DAT"), expected);
 }
 
+TEST_F(SemaphoreEditorTest, CursorKeysInAFieldLeaveTheRecord) {
+  WriteBytes("SEMA.DAT", Table(2));
+  // Left in each field; nothing counts as changed, so Escape does not ask.
+  RunToEnd(kEnter + kLeft + kEnter + kDown + kEnter + kLeft + kEnter + kDown + kEnter + kLeft +
+           kEnter + kPageUp + kEscape);
+  EXPECT_EQ(ReadBytes("SEMA.DAT"), Table(2));
+}
+
 TEST_F(SemaphoreEditorTest, FieldsTakeAtMostFortyTypedCharacters) {
   WriteBytes("SEMA.DAT", Table(1));
   std::string typed(45, 'k');

@@ -10,6 +10,7 @@
 namespace textui {
 namespace {
 
+constexpr uint8_t kExtendedKey = 0;  // followed by the key's scan code
 constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kEscape = 27;
@@ -28,6 +29,10 @@ void ShowWorkingText(const FieldPlace& place, const FieldStyle& style, const std
   platform::CrtWrite(RepeatChar(style.fillChar, place.width - static_cast<int>(text.size())));
 }
 
+// A short beep for a key the text field does not take, as the editor beeps
+// at the end of its table; short, as cursor keys come in runs.
+void Beep() { platform::Tone(1500, 50); }
+
 }  // namespace
 
 std::string TextField(const FieldPlace& place, const FieldStyle& style, std::string_view initial) {
@@ -42,6 +47,10 @@ std::string TextField(const FieldPlace& place, const FieldStyle& style, std::str
       return text;
     } else if (key == kEscape) {
       return std::string(initial);
+    } else if (key == kExtendedKey) {
+      // A key, not a character: its scan code must not land in the text.
+      platform::ReadKey();
+      Beep();
     } else if (static_cast<int>(text.size()) < place.width) {
       text += static_cast<char>(key);
     }

@@ -25,9 +25,10 @@ struct FieldStyle {
 };
 
 // Backspace removes the last character, Enter ends with the typed text,
-// Escape with the initial text; every other key byte (the 0 and scan code
-// of an extended key too) is appended while the text is shorter than width.
-// An initial text longer than width is shown whole and can only be shortened.
+// Escape with the initial text; an extended key (cursor keys, function keys:
+// a 0 byte and its scan code) beeps and is ignored; every other
+// key byte is appended while the text is shorter than width. An initial text
+// longer than width is shown whole and can only be shortened.
 std::string TextField(const FieldPlace& place, const FieldStyle& style, std::string_view initial);
 
 // Digits are appended to the number shown (7 then 5 gives 75) up to width;

@@ -70,9 +70,37 @@ TEST_F(FieldsTest, LongerInitialTextIsShownWholeAndOnlyShortened) {
   EXPECT_EQ(TextField(field, kPlain, "ABCDE"), "ABZ");
 }
 
-TEST_F(FieldsTest, ExtendedKeysAreTakenAsTheirTwoBytes) {
-  platform::PushKeysForTesting(std::string("a\0Hb\r", 5));
-  EXPECT_EQ(TextField({.at = {.x = 1, .y = 1}, .width = 10}, kPlain, ""), std::string("a\0Hb", 4));
+TEST_F(FieldsTest, ExtendedKeysSoundTheToneAndLeaveTheText) {
+  const std::string kLeft("\0K", 2);
+  const std::string kUp("\0H", 2);
+  const std::string kF1("\0;", 2);
+  const std::string kDelete("\0S", 2);
+  const FieldPlace tenWide{.at = {.x = 1, .y = 1}, .width = 10};
+  const struct {
+    FieldPlace field;
+    std::string initial;
+    std::string keys;
+    std::string result;
+    std::string shown;
+    int tones;
+  } cases[] = {
+      {tenWide, "abc", kLeft + "\r", "abc", "abc", 1},
+      {tenWide, "abc", "x" + kLeft + "y\r", "abcxy", "abcxy", 1},
+      {tenWide, "abc", kF1 + kUp + kDelete + "\r", "abc", "abc", 3},
+      {tenWide, "", kLeft + "\r", "", "", 1},
+      {tenWide, "abc", "x" + kLeft + "\x1b", "abc", "abcx", 1},  // Escape: the initial text
+      {kLineField, "ALL", kLeft + "\b" + kLeft + "X\r", "ALX", "ALX", 2},
+      // Characters, not keys: appended as before.
+      {tenWide, "abc", "\x01\x7f\xe1\r", "abc\x01\x7f\xe1", "abc\x01\x7f\xe1", 0},
+  };
+  for (const auto& c : cases) {
+    int tones = platform::ToneCount();
+    platform::PushKeysForTesting(c.keys);
+    EXPECT_EQ(TextField(c.field, kPlain, c.initial), c.result) << c.keys;
+    EXPECT_EQ(platform::ToneCount(), tones + c.tones) << c.keys;
+    const size_t fill = static_cast<size_t>(c.field.width) - c.shown.size();
+    EXPECT_EQ(Cells(c.field), c.shown + std::string(fill, kFill)) << c.keys;
+  }
 }
 
 TEST_F(FieldsTest, EmptyFieldIsFilled) {
