@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/dorinfo_file.h"
 #include "platform/dir_search.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
@@ -17,12 +18,9 @@
 #include "session/session_info.h"
 #include "session/session_startup_local.h"
 #include "session/utility.h"
-#include "text/whole_number.h"
 
 namespace session {
 namespace {
-
-constexpr int kCarriedLines = 10;
 
 // Reads the next line; a read error ends the program.
 std::string ReadLineOrFail(platform::TextReader& reader) {
@@ -41,22 +39,25 @@ void CloseOrFail(platform::TextReader& reader) {
 // with the caller's name from 7 and 8.
 uint8_t ReadComPort(platform::TextReader& reader, std::string* callerName) {
   std::string line;
-  for (int i = 1; i <= 4; ++i) line = ReadLineOrFail(reader);
-  uint8_t comPort = DorInfoComPort(line);
+  for (int i = 1; i <= formats::kDorInfoComPortLine; ++i) line = ReadLineOrFail(reader);
+  uint8_t comPort = formats::DorInfoComPort(line);
   if (callerName != nullptr) {
-    ReadLineOrFail(reader);
-    ReadLineOrFail(reader);
-    std::string first = ReadLineOrFail(reader);
-    std::string last = ReadLineOrFail(reader);
-    *callerName = first + " " + last;
+    std::string first;
+    std::string last;
+    for (int i = formats::kDorInfoComPortLine + 1; i <= formats::kDorInfoLastNameLine; ++i) {
+      line = ReadLineOrFail(reader);
+      if (i == formats::kDorInfoFirstNameLine) first = line;
+      if (i == formats::kDorInfoLastNameLine) last = line;
+    }
+    *callerName = formats::DorInfoCallerName(first, last);
   }
   return comPort;
 }
 
 void ReadDorInfo1(SessionInfo& info) {
   platform::TextReader reader;
-  if (platform::TextOpenRead(info.linePath + "DORINFO1.DEF", &reader) != 0 &&
-      platform::TextOpenRead(info.systemPath + "DORINFO1.DEF", &reader) != 0) {
+  if (platform::TextOpenRead(info.linePath + formats::kDorInfo1Name, &reader) != 0 &&
+      platform::TextOpenRead(info.systemPath + formats::kDorInfo1Name, &reader) != 0) {
     StartupFailureWritten(
         {std::string(kMessageMark) + "Fehler: Konnte DORINFO1.DEF nirgends finden!"});
   }
@@ -66,7 +67,7 @@ void ReadDorInfo1(SessionInfo& info) {
 
 void SearchSbbsDorInfo(SessionInfo& info) {
   std::vector<std::string> names;
-  if (platform::DosFindAll(info.systemPath + "DORINFO?.DEF", &names) != 0) names.clear();
+  if (platform::DosFindAll(info.systemPath + formats::kDorInfoPattern, &names) != 0) names.clear();
   std::string wanted = UpperCase(info.userName);
   for (const std::string& name : names) {
     platform::TextReader reader;
@@ -75,7 +76,7 @@ void SearchSbbsDorInfo(SessionInfo& info) {
     info.comPort = ReadComPort(reader, &callerName);
     CloseOrFail(reader);
     if (callerName != wanted) continue;
-    info.nodeNumber = static_cast<uint8_t>(name.size() > 7 ? name[7] - 48 : 0);
+    info.nodeNumber = formats::DorInfoLineNumber(name);
     if (info.comPort == 0) info.localSession = true;
     return;
   }
@@ -90,10 +91,6 @@ void SearchSbbsDorInfo(SessionInfo& info) {
 }
 
 }  // namespace
-
-uint8_t DorInfoComPort(std::string_view line4) {
-  return text::DecimalByte(line4.size() > 3 ? line4.substr(3) : std::string_view());
-}
 
 void ReadDorInfo() {
   SessionInfo& info = Info();
@@ -118,10 +115,10 @@ void RewriteDorInfo() {
     case kBbsProBoard:
     case kBbsRemoteAccess2:
     case kBbsRemoteAccess111:
-      base = info.linePath + "DORINFO1";
+      base = info.linePath + formats::DorInfoStem(1);
       break;
     case kBbsSbbs:
-      base = info.systemPath + "DORINFO" + static_cast<char>(48 + info.nodeNumber);
+      base = info.systemPath + formats::DorInfoStem(info.nodeNumber);
       break;
     default:
       return;
@@ -132,7 +129,7 @@ void RewriteDorInfo() {
   if (platform::TextOpenRead(definition, &reader) != 0) return;
 
   std::vector<std::string> lines;
-  for (int i = 0; i < kCarriedLines; ++i) {
+  for (int i = 0; i < formats::kDorInfoCarriedLines; ++i) {
     std::string line;
     int result = platform::TextReadLine(reader, &line);
     if (result != 0) {
@@ -146,10 +143,9 @@ void RewriteDorInfo() {
   platform::TextWriter writer;
   int result = platform::TextCreate(temporary, &writer);
   if (result != 0) platform::RunError(result);
-  for (const std::string& line : lines) {
+  for (const std::string& line : formats::DorInfoRewrite(lines, info.timeLeftMinutes)) {
     if (result == 0) result = platform::TextWriteLine(writer, line);
   }
-  if (result == 0) result = platform::TextWriteLine(writer, std::to_string(info.timeLeftMinutes));
   int closed = platform::TextCloseWrite(writer);
   if (result == 0) result = closed;
   if (result == 0) result = platform::DosRenameOver(temporary, definition);

@@ -1,16 +1,13 @@
 // The DORINFO text drop files: DORINFO1.DEF of ProBoard and RemoteAccess,
 // and SBBS's DORINFO<n>.DEF, searched for the caller's file, which also
-// gives the line number. Rewritten on exit with the remaining minutes.
+// gives the line number. Rewritten on exit with the remaining minutes. What
+// the lines mean is in formats/dorinfo_file.h.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
 namespace session {
-
-// The COM port of a fourth DORINFO line: the number after its first three
-// characters, 0 when that is not wholly a number.
-uint8_t DorInfoComPort(std::string_view line4);
 
 // The last reading step of ProBoard, RemoteAccess and SBBS (nothing for
 // EzyCom): sets comPort, and for SBBS nodeNumber and possibly localSession.

@@ -15,18 +15,6 @@ namespace {
 
 using session::Info;
 
-TEST(DorInfoComPortTest, Table) {
-  struct Case {
-    const char* line;
-    uint8_t port;
-  } cases[] = {
-      {"COM2", 2}, {"COM1", 1}, {"COM 3", 3}, {"COM   4", 4}, {"COM2 ", 0}, {"COM", 0},    {"", 0},
-      {"COM0", 0}, {"COMX", 0}, {"COM2X", 0}, {"XYZ7", 7},    {"COM+2", 2}, {"COM12", 12},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(session::DorInfoComPort(c.line), c.port) << '"' << c.line << '"';
-}
-
 using DorInfoTest = StartupTest;
 
 std::string TextOf(const ts::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
