@@ -1,0 +1,136 @@
+// WriteNodeMessages: the message typed once and written for each receiver.
+#include "who_online/node_messages.h"
+
+#include <fcntl.h>
+
+#include <array>
+
+#include "door/class_coloured.h"
+#include "door/door_state.h"
+#include "door/exclusion_list.h"
+#include "platform/dos_error.h"
+#include "platform/dos_path.h"
+#include "platform/dos_whole_file.h"
+#include "platform/exit_chain.h"
+#include "platform/file_calls.h"
+#include "session/session_info.h"
+#include "session/session_output.h"
+#include "session/session_status.h"
+#include "who_online/who_page.h"
+
+namespace who_online {
+namespace {
+
+constexpr const char* kLineEnd = "\r\n";
+constexpr size_t kMaxWaitingBytes = 1 << 20;
+
+void AddLine(std::string& text, std::string_view line) {
+  text += line;
+  text += kLineEnd;
+}
+
+// The message still waiting in the line's file; empty when there is none,
+// or when the name is not a regular file of its own (a link is never read).
+std::string WaitingMessage(const std::string& fileName) {
+  std::string hostPath;
+  if (platform::ResolveDosPath(fileName, &hostPath) != platform::kDosOk) return {};
+  const platform::FileCalls& fs = platform::Fs();
+  int fd = fs.open(hostPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+  if (fd < 0) return {};
+  std::string contents;
+  struct stat status;
+  if (fs.fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    std::array<char, 4096> chunk;
+    ssize_t got = 0;
+    while (contents.size() < kMaxWaitingBytes &&
+           (got = fs.read(fd, chunk.data(), chunk.size())) > 0) {
+      contents.append(chunk.data(), static_cast<size_t>(got));
+    }
+  }
+  fs.close(fd);
+  return contents;
+}
+
+std::string ShownName(const formats::UserOnRecord& record) {
+  return door::State().handleMode ? formats::UserOnAlias(record) : formats::UserOnName(record);
+}
+
+}  // namespace
+
+const char kFileNotice[] = "   Who is online node message";
+
+std::string NodeMessageText(std::string_view sender, const MessageLines& lines) {
+  int count = kMessageLines;
+  while (count > 0 && lines[count - 1].empty()) --count;
+  if (count == 0) count = kMessageLines;
+
+  std::string text;
+  AddLine(text, std::string(8, ' ') + "MORV V1.00" + "+" + kFileNotice);
+  AddLine(text, "");
+  AddLine(text, std::string(sender) + "  said:");
+  AddLine(text, "");
+  for (int i = 0; i < count; ++i) AddLine(text, lines[i]);
+  AddLine(text, "");
+  AddLine(text, "\x0b]258\x01");
+  return text;
+}
+
+std::string NodeMessageFileName(int line) {
+  return door::State().raDirectory + "NODE" + std::to_string(line) + ".RA";
+}
+
+std::vector<formats::UserOnRecord> MessageReceivers(
+    const std::vector<formats::UserOnRecord>& records) {
+  const WhoPage& page = Page();
+  std::array<int, kMaxLines + 1> shown;
+  shown.fill(-1);
+  for (size_t i = 0; i < records.size(); ++i) {
+    const int line = formats::UserOnLine(records[i]);
+    const std::string name = formats::UserOnName(records[i]);
+    if (line < 1 || line > page.lineCount || name.empty() || !door::NameIsShown(name)) continue;
+    shown[line] = static_cast<int>(i);
+  }
+  std::vector<formats::UserOnRecord> receivers;
+  for (size_t i = 0; i < records.size(); ++i) {
+    const int line = formats::UserOnLine(records[i]);
+    if (line < 1 || line > kMaxLines || shown[line] != static_cast<int>(i)) continue;
+    if (!page.tags[line]) continue;
+    if (formats::UserOnName(records[i]) == session::Info().userName) continue;
+    receivers.push_back(records[i]);
+  }
+  return receivers;
+}
+
+int DeliverNodeMessage(int line, std::string_view text) {
+  const std::string fileName = NodeMessageFileName(line);
+  return platform::DosReplaceFile(fileName, WaitingMessage(fileName) + std::string(text));
+}
+
+void WriteNodeMessages() {
+  const MessageLines lines = MessageEditor();
+  door::WriteClassColoured("Writing messages ...");
+  session::SessionWriteLine();
+  session::SessionWriteLine();
+
+  const session::SessionInfo& info = session::Info();
+  const std::string text =
+      NodeMessageText(door::State().handleMode ? info.userAlias : info.userName, lines);
+  std::vector<formats::UserOnRecord> records;
+  int result = formats::ReadUserOnFile(door::State().raDirectory + "USERON.BBS", &records);
+  if (result != platform::kDosOk) platform::RunError(result);
+  for (const formats::UserOnRecord& receiver : MessageReceivers(records)) {
+    const int line = formats::UserOnLine(receiver);
+    session::SessionLog("MORV: Write Msg to " + formats::UserOnName(receiver));
+    door::WriteClassColoured("to ");
+    door::WriteClassColoured(ShownName(receiver));
+    door::WriteClassColoured(" ... ");
+    Page().tags[line] = false;
+    result = DeliverNodeMessage(line, text);
+    if (result != platform::kDosOk) platform::RunError(result);
+    door::WriteClassColoured(" Ok!");
+    session::SessionWriteLine();
+  }
+  session::SessionWriteLine();
+}
+
+}  // namespace who_online
