@@ -3,6 +3,7 @@
 
 #include "caller_lists/today_list.h"
 #include "session/utility.h"
+#include "who_online/who_screen.h"
 
 namespace door {
 namespace {
@@ -17,7 +18,7 @@ struct OptionEntry {
 // its screen when that screen is part of the door.
 const OptionEntry kOptions[] = {
     {"TODAY", DoorOption::kToday, caller_lists::ShowTodayList},
-    {"WHO", DoorOption::kWho, nullptr},
+    {"WHO", DoorOption::kWho, who_online::WhoIsOnline},
     {"CALLER_LAST", DoorOption::kCallerLast, nullptr},
     {"CALLER_NEW", DoorOption::kCallerNew, nullptr},
     {"CALLER_DATE", DoorOption::kCallerDate, nullptr},

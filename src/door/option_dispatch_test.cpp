@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "caller_lists/today_list.h"
+#include "who_online/who_screen.h"
 
 namespace door {
 namespace {
@@ -78,6 +79,10 @@ TEST(SaveRunTest, OnlyWhenSaveIsTheOneAndOnlyParameter) {
 TEST(DispatchTest, TheCallerListsHaveTheirScreens) {
   EXPECT_EQ(ScreenFor(DoorOption::kToday), caller_lists::ShowTodayList);
   EXPECT_EQ(ScreenFor(DoorOption::kNone), nullptr);
+}
+
+TEST(DispatchTest, WhoSelectsTheWhoIsOnlineScreen) {
+  EXPECT_EQ(ScreenFor(DoorOption::kWho), &who_online::WhoIsOnline);
 }
 
 TEST(DispatchTest, WordsThatSelectNothingAreSkippedSilently) {

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "caller_lists/continue_prompt.h"
 #include "door/class_coloured.h"
 #include "door/door_state.h"
 #include "door/exclusion_list.h"
@@ -16,6 +17,7 @@
 #include "session/session_info.h"
 #include "session/session_output.h"
 #include "session/session_status.h"
+#include "who_online/who_draw.h"
 #include "who_online/who_page.h"
 
 namespace who_online {
@@ -131,6 +133,8 @@ void WriteNodeMessages() {
     session::SessionWriteLine();
   }
   session::SessionWriteLine();
+  caller_lists::ListContinuePrompt();
+  DrawWhoPage(Page().firstLine);
 }
 
 }  // namespace who_online

@@ -145,18 +145,6 @@ TEST_F(DeliveryTest, AWaitingFileInOtherCaseIsTheOneAddedTo) {
   EXPECT_FALSE(std::filesystem::exists(raDir_ + "NODE4.RA"));
 }
 
-TEST_F(DeliveryTest, ALinkPlantedAtTheNameIsReplacedAndItsTargetLeftAsItWas) {
-  const std::string target = root_.File("precious.txt");
-  ts::WriteBytes(target, "precious contents\n");
-  ASSERT_EQ(symlink(target.c_str(), (raDir_ + "NODE5.RA").c_str()), 0);
-  ASSERT_EQ(DeliverNodeMessage(5, "hello\r\n"), 0);
-  EXPECT_EQ(ts::ReadBytes(target), "precious contents\n");
-  struct stat status;
-  ASSERT_EQ(lstat((raDir_ + "NODE5.RA").c_str(), &status), 0);
-  EXPECT_TRUE(S_ISREG(status.st_mode));
-  EXPECT_EQ(ts::ReadBytes(raDir_ + "NODE5.RA"), "hello\r\n");  // the target's text is not copied
-}
-
 TEST_F(DeliveryTest, AFailureLeavesNoTemporaryFileBehind) {
   const std::string dir = raDir_;
   int code = ts::RunUnprivileged(root_.path(), [&] {

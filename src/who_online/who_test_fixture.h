@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,13 @@ class WhoTest : public door::SessionOutputTest {
     fields.location = "Town of " + name.substr(0, name.find(' '));
     fields.activityCode = code;
     return fields;
+  }
+
+  // What the caller was sent, without the ANSI sequences (texts written
+  // character by character in class colours read as one text again).
+  std::string CapturedPlain() {
+    static const std::regex sequence("\x1b\\[[0-9;]*[A-Za-z]");
+    return std::regex_replace(Captured(), sequence, "");
   }
 
   // Creates an empty file (a semaphore) at the path.
