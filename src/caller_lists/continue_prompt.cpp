@@ -4,6 +4,7 @@
 #include "caller_lists/continue_prompt.h"
 
 #include "platform/clock.h"
+#include "platform/keyboard.h"
 #include "platform/wait.h"
 #include "session/session_input.h"
 #include "session/session_output.h"
@@ -13,7 +14,6 @@ namespace caller_lists {
 namespace {
 
 constexpr uint8_t kEnter = 13;
-constexpr uint8_t kExtendedKey = 0;  // followed by the scan code
 constexpr uint8_t kDarkGrey = 8;
 constexpr uint8_t kLightGrey = 7;
 constexpr uint8_t kWhite = 15;
@@ -25,7 +25,7 @@ bool EnterTaken() {
   while (session::SessionKeyWaiting()) {
     uint8_t key = session::SessionReadKey();
     if (key == kEnter) return true;
-    if (key == kExtendedKey) session::SessionReadKey();
+    if (key == platform::kExtendedKey) session::SessionReadKey();
   }
   return false;
 }

@@ -40,36 +40,36 @@ constexpr uint8_t kBackspace = 8;
 int ScanCodeOf(wint_t key) {
   switch (key) {
     case KEY_UP:
-      return 72;
+      return kScanUp;
     case KEY_DOWN:
-      return 80;
+      return kScanDown;
     case KEY_RIGHT:
-      return 77;
+      return kScanRight;
     case KEY_LEFT:
-      return 75;
+      return kScanLeft;
     case KEY_PPAGE:
     case KEY_A3:
-      return 73;
+      return kScanPageUp;
     case KEY_NPAGE:
     case KEY_C3:
-      return 81;
+      return kScanPageDown;
     case KEY_IC:
-      return 82;
+      return kScanInsert;
     case KEY_DC:
-      return 83;
+      return kScanDelete;
     case KEY_HOME:
     case KEY_A1:
-      return 71;
+      return kScanHome;
     case KEY_END:
     case KEY_C1:
-      return 79;
+      return kScanEnd;
     case KEY_BTAB:
-      return 15;
+      return kScanShiftTab;
     default:
       break;
   }
   if (key >= static_cast<wint_t>(KEY_F(1)) && key <= static_cast<wint_t>(KEY_F(10))) {
-    return 59 + static_cast<int>(key - KEY_F(1));
+    return kScanF1 + static_cast<int>(key - KEY_F(1));
   }
   return -1;
 }

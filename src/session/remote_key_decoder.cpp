@@ -6,19 +6,10 @@
 
 #include <string_view>
 
+#include "platform/keyboard.h"
+
 namespace session {
 namespace {
-
-constexpr uint8_t kScanUp = 72;
-constexpr uint8_t kScanDown = 80;
-constexpr uint8_t kScanRight = 77;
-constexpr uint8_t kScanLeft = 75;
-constexpr uint8_t kScanPageUp = 73;
-constexpr uint8_t kScanPageDown = 81;
-constexpr uint8_t kScanHome = 71;
-constexpr uint8_t kScanEnd = 79;
-constexpr uint8_t kScanInsert = 82;
-constexpr uint8_t kScanDelete = 83;
 
 struct SequenceKey {
   std::string_view body;  // what follows ESC [ or ESC O
@@ -26,16 +17,18 @@ struct SequenceKey {
 };
 
 constexpr SequenceKey kCsiKeys[] = {
-    {"A", kScanUp},      {"B", kScanDown},      {"C", kScanRight}, {"D", kScanLeft},
-    {"5~", kScanPageUp}, {"6~", kScanPageDown}, {"H", kScanHome},  {"1~", kScanHome},
-    {"7~", kScanHome},   {"F", kScanEnd},       {"4~", kScanEnd},  {"8~", kScanEnd},
-    {"2~", kScanInsert}, {"3~", kScanDelete},
+    {"A", platform::kScanUp},      {"B", platform::kScanDown},    {"C", platform::kScanRight},
+    {"D", platform::kScanLeft},    {"5~", platform::kScanPageUp}, {"6~", platform::kScanPageDown},
+    {"H", platform::kScanHome},    {"1~", platform::kScanHome},   {"7~", platform::kScanHome},
+    {"F", platform::kScanEnd},     {"4~", platform::kScanEnd},    {"8~", platform::kScanEnd},
+    {"2~", platform::kScanInsert}, {"3~", platform::kScanDelete},
 };
 
 constexpr SequenceKey kSs3Keys[] = {
-    {"x", kScanUp},     {"r", kScanDown},     {"v", kScanRight}, {"t", kScanLeft},
-    {"y", kScanPageUp}, {"s", kScanPageDown}, {"A", kScanUp},    {"B", kScanDown},
-    {"C", kScanRight},  {"D", kScanLeft},
+    {"x", platform::kScanUp},   {"r", platform::kScanDown},   {"v", platform::kScanRight},
+    {"t", platform::kScanLeft}, {"y", platform::kScanPageUp}, {"s", platform::kScanPageDown},
+    {"A", platform::kScanUp},   {"B", platform::kScanDown},   {"C", platform::kScanRight},
+    {"D", platform::kScanLeft},
 };
 
 bool IsParameterOrIntermediate(uint8_t byte) { return byte >= 0x20 && byte <= 0x3F; }

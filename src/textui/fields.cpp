@@ -10,7 +10,6 @@
 namespace textui {
 namespace {
 
-constexpr uint8_t kExtendedKey = 0;  // followed by the key's scan code
 constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kEscape = 27;
@@ -47,7 +46,7 @@ std::string TextField(const FieldPlace& place, const FieldStyle& style, std::str
       return text;
     } else if (key == kEscape) {
       return std::string(initial);
-    } else if (key == kExtendedKey) {
+    } else if (key == platform::kExtendedKey) {
       // A key, not a character: its scan code must not land in the text.
       platform::ReadKey();
       Beep();

@@ -13,15 +13,6 @@ namespace {
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kEscape = 27;
 
-constexpr uint8_t kScanUp = 72;
-constexpr uint8_t kScanPageUp = 73;
-constexpr uint8_t kScanLeft = 75;
-constexpr uint8_t kScanRight = 77;
-constexpr uint8_t kScanDown = 80;
-constexpr uint8_t kScanPageDown = 81;
-constexpr uint8_t kScanInsert = 82;
-constexpr uint8_t kScanDelete = 83;
-
 // The item of a number from 1; an empty one for a number the menu lacks.
 const MenuItem& Item(const Menu& menu, int number) {
   static const MenuItem none;
@@ -55,17 +46,17 @@ int MenuSelect(const Menu& menu, int firstHighlighted) {
     uint8_t key = platform::ReadKey();
     if (key == 0) {
       uint8_t scan = platform::ReadKey();
-      if (scan == kScanUp || scan == kScanLeft) {
+      if (scan == platform::kScanUp || scan == platform::kScanLeft) {
         highlighted = highlighted > 1 ? highlighted - 1 : count;
-      } else if (scan == kScanRight || scan == kScanDown) {
+      } else if (scan == platform::kScanRight || scan == platform::kScanDown) {
         highlighted = highlighted < count ? highlighted + 1 : 1;
       }
       DrawMenu(menu, highlighted);
       if (menu.recordKeysOn) {
-        if (scan == kScanPageUp) return kMenuPageUp;
-        if (scan == kScanPageDown) return kMenuPageDown;
-        if (scan == kScanInsert) return kMenuInsert;
-        if (scan == kScanDelete) return kMenuDelete;
+        if (scan == platform::kScanPageUp) return kMenuPageUp;
+        if (scan == platform::kScanPageDown) return kMenuPageDown;
+        if (scan == platform::kScanInsert) return kMenuInsert;
+        if (scan == platform::kScanDelete) return kMenuDelete;
       }
     } else if (key == kEnter) {
       return highlighted;

@@ -5,15 +5,16 @@
 
 #include <cstdint>
 
+#include "platform/keyboard.h"
 #include "who_online/who_page.h"
 
 namespace who_online {
 
-// PC scan codes of the extended keys the screen knows.
-constexpr uint8_t kScanUp = 72;
-constexpr uint8_t kScanPageUp = 73;
-constexpr uint8_t kScanDown = 80;
-constexpr uint8_t kScanPageDown = 81;
+// The PC scan codes of the extended keys the screen knows.
+using platform::kScanDown;
+using platform::kScanPageDown;
+using platform::kScanPageUp;
+using platform::kScanUp;
 
 enum class WhoAction {
   kNothing,        // at most the cursor row changed
