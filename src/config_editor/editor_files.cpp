@@ -19,7 +19,6 @@ std::string ProgramDirectoryOf(std::string_view programPath) {
 
 std::string ConfigFileName() { return programDirectory + "MORV.CFG"; }
 std::string SemaphoreTableName() { return programDirectory + "SEMA.DAT"; }
-std::string SemaphoreTempName() { return programDirectory + "SEMA.TMP"; }
 
 int CreateSemaphoreTableIfMissing() {
   platform::DosFile table;
@@ -28,7 +27,10 @@ int CreateSemaphoreTableIfMissing() {
   // Only a table that is not there is created; any other failure (no access,
   // no directory) is reported as it is, and the file stays untouched.
   if (error != platform::kDosFileNotFound) return error;
-  error = platform::DosCreate(SemaphoreTableName(), &table);
+  // Created only if still missing: a table another editor made meanwhile,
+  // perhaps with records in it already, is not cut back to nothing.
+  error = platform::DosCreateNew(SemaphoreTableName(), &table);
+  if (error == platform::kDosFileExists) return 0;
   if (error != 0) return error;
   return platform::DosClose(table);
 }

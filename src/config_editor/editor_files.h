@@ -1,6 +1,6 @@
 // What the configuration editor holds for its whole run: the one copy of
-// the configuration record, and the program's directory, in which MORV.CFG,
-// SEMA.DAT and SEMA.TMP lie.
+// the configuration record, and the program's directory, in which MORV.CFG and
+// SEMA.DAT lie.
 #pragma once
 
 #include <string>
@@ -20,7 +20,6 @@ std::string ProgramDirectoryOf(std::string_view programPath);
 
 std::string ConfigFileName();      // MORV.CFG
 std::string SemaphoreTableName();  // SEMA.DAT
-std::string SemaphoreTempName();   // SEMA.TMP
 
 // Creates SEMA.DAT empty where it does not exist, so that the door finds
 // both of its files after a first run of the editor. An existing table is

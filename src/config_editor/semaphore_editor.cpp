@@ -72,8 +72,7 @@ void StoreRecord() {
     Check(formats::AppendSemaphoreRecord(SemaphoreTableName(), state.buffer));
     ++state.recordCount;
   } else {
-    Check(formats::ReplaceSemaphoreRecord(SemaphoreTableName(), SemaphoreTempName(),
-                                          state.currentRecord, state.buffer));
+    Check(formats::ReplaceSemaphoreRecord(SemaphoreTableName(), state.currentRecord, state.buffer));
   }
   state.isNew = false;
   state.isChanged = false;
@@ -143,8 +142,7 @@ void DeleteRecord() {
     Beep();  // nothing to delete
     return;
   }
-  Check(formats::RemoveSemaphoreRecord(SemaphoreTableName(), SemaphoreTempName(),
-                                       state.currentRecord));
+  Check(formats::RemoveSemaphoreRecord(SemaphoreTableName(), state.currentRecord));
   state.isChanged = false;
   state.recordCount = CountRecords();
   FirstRecord();

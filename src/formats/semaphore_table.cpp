@@ -1,9 +1,11 @@
-// The SEMA.DAT record and the operations on the table: count, read, append,
-// and replace or remove through SEMA.TMP and one rename over the table.
+// The SEMA.DAT record and the operations on the table: count and read without
+// a lock; append, replace and remove under the writers' lock, each writing
+// the new table beside the old one and renaming it over in one step.
 #include "formats/semaphore_table.h"
 
 #include "platform/byte_fields.h"
 #include "platform/dos_error.h"
+#include "platform/dos_lock.h"
 #include "platform/dos_path.h"
 #include "platform/dos_whole_file.h"
 
@@ -22,8 +24,11 @@ struct OpenTable {
   bool partial = false;
 };
 
-int OpenTableFile(std::string_view tableName, int mode, OpenTable* table) {
-  int rc = platform::DosOpen(tableName, mode, &table->file);
+// Writers open the table locked (one read-change-write at a time); readers
+// do not lock.
+int OpenTableFile(std::string_view tableName, int mode, OpenTable* table, bool forChange = false) {
+  int rc = forChange ? platform::DosOpenLocked(tableName, mode, &table->file)
+                     : platform::DosOpen(tableName, mode, &table->file);
   if (rc != 0) return rc;
   int64_t size = 0;
   rc = platform::DosFileSize(table->file, &size);
@@ -60,36 +65,31 @@ int ReadAllRecords(OpenTable& table, std::string* contents) {
   return platform::DosRead(table.file, contents->data(), contents->size());
 }
 
-// Writes the new table to the temporary file and renames it over the table.
-int ReplaceTable(std::string_view tableName, std::string_view tempName, std::string_view contents) {
-  platform::DosFile temp;
-  int rc = platform::DosCreate(tempName, &temp);
-  if (rc != 0) return rc;
-  if (!contents.empty()) rc = platform::DosWrite(temp, contents.data(), contents.size());
-  int closeRc = platform::DosClose(temp);
-  if (rc == 0) rc = closeRc;
-  if (rc == 0) rc = platform::DosRenameOver(tempName, tableName);
-  if (rc != 0) (void)platform::DosDelete(tempName);  // the first error is the one given
-  return rc;
-}
-
-// Reads the table for a replace or remove of record n and hands back the
-// records before it and behind it.
-int SplitTableAround(std::string_view tableName, int n, std::string* before, std::string* behind) {
+// Under the writers' lock: reads the whole table, checks that record n
+// (from 1; none for an append) is there and that no partial record ends the
+// table, and replaces the table with the records before n, the new record
+// (when given) and the records behind n, written straight from the one copy.
+int ChangeTable(std::string_view tableName, bool append, int n, const SemaphoreRecord* record) {
   OpenTable table;
-  int rc = OpenTableFile(tableName, platform::kOpenReadWrite, &table);
+  int rc = OpenTableFile(tableName, platform::kOpenReadWrite, &table, true);
   if (rc != 0) return rc;
-  // Record n must be there, and copying the rest must not run into a partial record.
-  if (n < 1 || n > table.fullRecords || table.partial)
+  if (table.partial || (!append && (n < 1 || n > table.fullRecords)))
     return CloseTable(table, platform::kDosReadPastEnd);
   std::string all;
   rc = ReadAllRecords(table, &all);
-  rc = CloseTable(table, rc);
-  if (rc != 0) return rc;
-  size_t cut = static_cast<size_t>(n - 1) * kSemaphoreRecordSize;
-  *before = all.substr(0, cut);
-  *behind = all.substr(cut + kSemaphoreRecordSize);
-  return 0;
+  if (rc != 0) return CloseTable(table, rc);
+  size_t cut = append ? all.size() : static_cast<size_t>(n - 1) * kSemaphoreRecordSize;
+  size_t resume = append ? all.size() : cut + kSemaphoreRecordSize;
+  std::string_view bytes(all);
+  std::string_view added;
+  if (record != nullptr)
+    added =
+        std::string_view(reinterpret_cast<const char*>(record->bytes.data()), record->bytes.size());
+  rc = platform::DosReplaceFile(tableName, {bytes.substr(0, cut), added, bytes.substr(resume)});
+  // The lock is held until the new table is in place. The old table was only
+  // read, so a failing close loses nothing and does not undo the change.
+  (void)platform::DosClose(table.file);
+  return rc;
 }
 
 }  // namespace
@@ -138,32 +138,15 @@ int ReadSemaphoreRecord(std::string_view tableName, int n, SemaphoreRecord* reco
 }
 
 int AppendSemaphoreRecord(std::string_view tableName, const SemaphoreRecord& record) {
-  OpenTable table;
-  int rc = OpenTableFile(tableName, platform::kOpenReadWrite, &table);
-  if (rc != 0) return rc;
-  if (table.partial) return CloseTable(table, platform::kDosReadPastEnd);
-  rc =
-      platform::DosSeek(table.file, table.fullRecords * static_cast<int64_t>(kSemaphoreRecordSize));
-  if (rc == 0) rc = platform::DosWrite(table.file, record.bytes.data(), record.bytes.size());
-  return CloseTable(table, rc);
+  return ChangeTable(tableName, true, 0, &record);
 }
 
-int ReplaceSemaphoreRecord(std::string_view tableName, std::string_view tempName, int n,
-                           const SemaphoreRecord& record) {
-  std::string before, behind;
-  int rc = SplitTableAround(tableName, n, &before, &behind);
-  if (rc != 0) return rc;
-  std::string contents = before;
-  contents.append(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size());
-  contents += behind;
-  return ReplaceTable(tableName, tempName, contents);
+int ReplaceSemaphoreRecord(std::string_view tableName, int n, const SemaphoreRecord& record) {
+  return ChangeTable(tableName, false, n, &record);
 }
 
-int RemoveSemaphoreRecord(std::string_view tableName, std::string_view tempName, int n) {
-  std::string before, behind;
-  int rc = SplitTableAround(tableName, n, &before, &behind);
-  if (rc != 0) return rc;
-  return ReplaceTable(tableName, tempName, before + behind);
+int RemoveSemaphoreRecord(std::string_view tableName, int n) {
+  return ChangeTable(tableName, false, n, nullptr);
 }
 
 int ReadSemaphoreTable(std::string_view tableName, std::vector<SemaphoreRecord>* records) {

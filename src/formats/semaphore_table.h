@@ -48,16 +48,17 @@ int CountSemaphoreRecords(std::string_view tableName, int* count);
 int ReadSemaphoreRecord(std::string_view tableName, int n, SemaphoreRecord* record,
                         bool* endOfFile);
 
+// The writers take the writers' lock for the whole read-change-write (two
+// editors at once take turns) and put the new table in place with one rename
+// (DosReplaceFile): a reader never finds the table missing or partial, and
+// after a failure the old table is intact with nothing left beside it.
+
 // Writes the record behind the last one.
 int AppendSemaphoreRecord(std::string_view tableName, const SemaphoreRecord& record);
 
-// Replace and remove write the new table to tempName (SEMA.TMP beside it) and
-// rename it over the table in one step: a reader never finds the table
-// missing, and after a failure the old table is intact (a leftover
-// temporary file is removed). Record n must exist (100 otherwise).
-int ReplaceSemaphoreRecord(std::string_view tableName, std::string_view tempName, int n,
-                           const SemaphoreRecord& record);
-int RemoveSemaphoreRecord(std::string_view tableName, std::string_view tempName, int n);
+// Replaces or removes record n, which must exist (100 otherwise).
+int ReplaceSemaphoreRecord(std::string_view tableName, int n, const SemaphoreRecord& record);
+int RemoveSemaphoreRecord(std::string_view tableName, int n);
 
 // The whole table in file order, opened read-only (deny none), as the door
 // reads it while other lines may be changing it.

@@ -5,8 +5,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +45,16 @@ std::string Table(std::initializer_list<int> numbers) {
   std::string bytes;
   for (int n : numbers) bytes += RecordBytes(n);
   return bytes;
+}
+
+// The names in the test's directory, sorted: the table alone shows that no
+// temporary file was left behind.
+std::vector<std::string> EntriesOf(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 SemaphoreRecord FromBytes(const std::string& bytes) {
@@ -118,12 +130,10 @@ TEST(SemaphoreTableTest, PartialRecordFailsWhenReached) {
   EXPECT_EQ(ReadSemaphoreTable(dir.File("SEMA.DAT"), &all), 100);
   std::string before = ReadBytes(dir.File("SEMA.DAT"));
   EXPECT_EQ(AppendSemaphoreRecord(dir.File("SEMA.DAT"), FromBytes(RecordBytes(4))), 100);
-  EXPECT_EQ(ReplaceSemaphoreRecord(dir.File("SEMA.DAT"), dir.File("SEMA.TMP"), 1,
-                                   FromBytes(RecordBytes(4))),
-            100);
-  EXPECT_EQ(RemoveSemaphoreRecord(dir.File("SEMA.DAT"), dir.File("SEMA.TMP"), 1), 100);
+  EXPECT_EQ(ReplaceSemaphoreRecord(dir.File("SEMA.DAT"), 1, FromBytes(RecordBytes(4))), 100);
+  EXPECT_EQ(RemoveSemaphoreRecord(dir.File("SEMA.DAT"), 1), 100);
   EXPECT_EQ(ReadBytes(dir.File("SEMA.DAT")), before);
-  EXPECT_FALSE(std::filesystem::exists(dir.File("SEMA.TMP")));
+  EXPECT_EQ(EntriesOf(dir), std::vector<std::string>{"SEMA.DAT"});
 }
 
 TEST(SemaphoreTableTest, MissingTableGivesError2) {
@@ -132,7 +142,7 @@ TEST(SemaphoreTableTest, MissingTableGivesError2) {
   EXPECT_EQ(CountSemaphoreRecords(dir.File("SEMA.DAT"), &count), 2);
   EXPECT_EQ(AppendSemaphoreRecord(dir.File("SEMA.DAT"), SemaphoreRecord{}), 2);
   EXPECT_FALSE(std::filesystem::exists(dir.File("SEMA.DAT")));
-  EXPECT_EQ(RemoveSemaphoreRecord(dir.File("SEMA.DAT"), dir.File("SEMA.TMP"), 1), 2);
+  EXPECT_EQ(RemoveSemaphoreRecord(dir.File("SEMA.DAT"), 1), 2);
 }
 
 TEST(SemaphoreTableTest, WriteProtectedTableGivesError5) {
@@ -163,34 +173,32 @@ TEST(SemaphoreTableTest, AppendWritesBehindTheLastRecord) {
 TEST(SemaphoreTableTest, ReplaceRecordTwoOfThree) {
   TempDir dir;
   WriteBytes(dir.File("SEMA.DAT"), Table({1, 2, 3}));
-  ASSERT_EQ(ReplaceSemaphoreRecord(dir.File("SEMA.DAT"), dir.File("SEMA.TMP"), 2,
-                                   FromBytes(RecordBytes(7))),
-            0);
+  ASSERT_EQ(ReplaceSemaphoreRecord(dir.File("SEMA.DAT"), 2, FromBytes(RecordBytes(7))), 0);
   EXPECT_EQ(ReadBytes(dir.File("SEMA.DAT")), Table({1, 7, 3}));
-  EXPECT_FALSE(std::filesystem::exists(dir.File("SEMA.TMP")));
+  EXPECT_EQ(EntriesOf(dir), std::vector<std::string>{"SEMA.DAT"});
 }
 
 TEST(SemaphoreTableTest, RemoveRecordTwoOfThree) {
   TempDir dir;
   WriteBytes(dir.File("SEMA.DAT"), Table({1, 2, 3}));
-  ASSERT_EQ(RemoveSemaphoreRecord(dir.File("SEMA.DAT"), dir.File("SEMA.TMP"), 2), 0);
+  ASSERT_EQ(RemoveSemaphoreRecord(dir.File("SEMA.DAT"), 2), 0);
   EXPECT_EQ(ReadBytes(dir.File("SEMA.DAT")), Table({1, 3}));
-  EXPECT_FALSE(std::filesystem::exists(dir.File("SEMA.TMP")));
+  EXPECT_EQ(EntriesOf(dir), std::vector<std::string>{"SEMA.DAT"});
 }
 
 TEST(SemaphoreTableTest, RemoveFirstAndLastRecords) {
   TempDir dir;
   WriteBytes(dir.File("SEMA.DAT"), Table({1, 2, 3}));
-  ASSERT_EQ(RemoveSemaphoreRecord(dir.File("SEMA.DAT"), dir.File("SEMA.TMP"), 3), 0);
+  ASSERT_EQ(RemoveSemaphoreRecord(dir.File("SEMA.DAT"), 3), 0);
   EXPECT_EQ(ReadBytes(dir.File("SEMA.DAT")), Table({1, 2}));
-  ASSERT_EQ(RemoveSemaphoreRecord(dir.File("SEMA.DAT"), dir.File("SEMA.TMP"), 1), 0);
+  ASSERT_EQ(RemoveSemaphoreRecord(dir.File("SEMA.DAT"), 1), 0);
   EXPECT_EQ(ReadBytes(dir.File("SEMA.DAT")), Table({2}));
 }
 
 TEST(SemaphoreTableTest, RemovingTheOnlyRecordLeavesAnEmptyTable) {
   TempDir dir;
   WriteBytes(dir.File("SEMA.DAT"), Table({1}));
-  ASSERT_EQ(RemoveSemaphoreRecord(dir.File("SEMA.DAT"), dir.File("SEMA.TMP"), 1), 0);
+  ASSERT_EQ(RemoveSemaphoreRecord(dir.File("SEMA.DAT"), 1), 0);
   ASSERT_TRUE(std::filesystem::exists(dir.File("SEMA.DAT")));
   EXPECT_EQ(std::filesystem::file_size(dir.File("SEMA.DAT")), 0u);
 }
@@ -198,22 +206,29 @@ TEST(SemaphoreTableTest, RemovingTheOnlyRecordLeavesAnEmptyTable) {
 TEST(SemaphoreTableTest, RecordThatIsNotThereIsNotReplaced) {
   TempDir dir;
   WriteBytes(dir.File("SEMA.DAT"), Table({1, 2}));
-  EXPECT_EQ(ReplaceSemaphoreRecord(dir.File("SEMA.DAT"), dir.File("SEMA.TMP"), 3,
-                                   FromBytes(RecordBytes(7))),
-            100);
-  EXPECT_EQ(RemoveSemaphoreRecord(dir.File("SEMA.DAT"), dir.File("SEMA.TMP"), 0), 100);
+  EXPECT_EQ(ReplaceSemaphoreRecord(dir.File("SEMA.DAT"), 3, FromBytes(RecordBytes(7))), 100);
+  EXPECT_EQ(RemoveSemaphoreRecord(dir.File("SEMA.DAT"), 0), 100);
   EXPECT_EQ(ReadBytes(dir.File("SEMA.DAT")), Table({1, 2}));
 }
 
-TEST(SemaphoreTableTest, LeftoverTemporaryFileIsOverwritten) {
+// A temporary file that an editor killed before its rename left behind is
+// removed by the next change; one of a process that still runs stays.
+TEST(SemaphoreTableTest, TemporaryFilesOfDeadProcessesAreRemoved) {
   TempDir dir;
   WriteBytes(dir.File("SEMA.DAT"), Table({1, 2}));
-  WriteBytes(dir.File("SEMA.TMP"), std::string(1000, 'x'));
-  ASSERT_EQ(ReplaceSemaphoreRecord(dir.File("SEMA.DAT"), dir.File("SEMA.TMP"), 1,
-                                   FromBytes(RecordBytes(5))),
-            0);
+  pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  ASSERT_GT(dead, 0);
+  ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+  std::string stale = "SEMA.DAT.~" + std::to_string(dead) + "-0";
+  std::string running = "SEMA.DAT.~1-7";  // init's
+  WriteBytes(dir.File(stale), std::string(1000, 'x'));
+  WriteBytes(dir.File(running), std::string(1000, 'y'));
+  WriteBytes(dir.File("SEMA.DAT.~notours"), "z");
+  ASSERT_EQ(ReplaceSemaphoreRecord(dir.File("SEMA.DAT"), 1, FromBytes(RecordBytes(5))), 0);
   EXPECT_EQ(ReadBytes(dir.File("SEMA.DAT")), Table({5, 2}));
-  EXPECT_FALSE(std::filesystem::exists(dir.File("SEMA.TMP")));
+  EXPECT_EQ(EntriesOf(dir),
+            (std::vector<std::string>{"SEMA.DAT", "SEMA.DAT.~1-7", "SEMA.DAT.~notours"}));
 }
 
 TEST(SemaphoreTableTest, DoorReadsTheWholeTableInOrder) {
@@ -249,14 +264,12 @@ TEST(SemaphoreTableTest, ReaderNeverFindsTheTableMissingOrHalfWritten) {
   });
   int failures = 0;
   for (int i = 0; i < 300 && failures == 0; ++i) {
-    if (ReplaceSemaphoreRecord(table, dir.File("SEMA.TMP"), 1 + i % 3,
-                               FromBytes(RecordBytes(10 + i % 50))) != 0)
+    if (ReplaceSemaphoreRecord(table, 1 + i % 3, FromBytes(RecordBytes(10 + i % 50))) != 0)
       ++failures;
   }
   // Keep replacing until the reader has looked a fair number of times.
   while (opens.load() < 200 && failures == 0) {
-    if (ReplaceSemaphoreRecord(table, dir.File("SEMA.TMP"), 2, FromBytes(RecordBytes(9))) != 0)
-      ++failures;
+    if (ReplaceSemaphoreRecord(table, 2, FromBytes(RecordBytes(9))) != 0) ++failures;
   }
   done = true;
   reader.join();
@@ -271,7 +284,7 @@ TEST(SemaphoreTableTest, ReaderNeverFindsTheTableMissingOrHalfWritten) {
 // fault. What the operation answers is compared as bytes.
 struct TableOperation {
   const char* name;
-  std::function<int(const std::string& table, const std::string& temp, std::string* answer)> run;
+  std::function<int(const std::string& table, std::string* answer)> run;
 };
 
 std::string RecordText(const SemaphoreRecord& record) {
@@ -280,14 +293,14 @@ std::string RecordText(const SemaphoreRecord& record) {
 
 const TableOperation kTableOperations[] = {
     {"count",
-     [](const std::string& table, const std::string&, std::string* answer) {
+     [](const std::string& table, std::string* answer) {
        int count = -1;
        int rc = CountSemaphoreRecords(table, &count);
        *answer = std::to_string(count);
        return rc;
      }},
     {"read",
-     [](const std::string& table, const std::string&, std::string* answer) {
+     [](const std::string& table, std::string* answer) {
        SemaphoreRecord record;
        bool endOfFile = false;
        int rc = ReadSemaphoreRecord(table, 2, &record, &endOfFile);
@@ -295,24 +308,27 @@ const TableOperation kTableOperations[] = {
        return rc;
      }},
     {"read table",
-     [](const std::string& table, const std::string&, std::string* answer) {
+     [](const std::string& table, std::string* answer) {
        std::vector<SemaphoreRecord> records;
        int rc = ReadSemaphoreTable(table, &records);
        for (const SemaphoreRecord& record : records) *answer += RecordText(record);
        return rc;
      }},
-    {"replace",
-     [](const std::string& table, const std::string& temp, std::string*) {
-       return ReplaceSemaphoreRecord(table, temp, 2, FromBytes(RecordBytes(5)));
+    {"append",
+     [](const std::string& table, std::string*) {
+       return AppendSemaphoreRecord(table, FromBytes(RecordBytes(4)));
      }},
-    {"remove", [](const std::string& table, const std::string& temp,
-                  std::string*) { return RemoveSemaphoreRecord(table, temp, 2); }},
+    {"replace",
+     [](const std::string& table, std::string*) {
+       return ReplaceSemaphoreRecord(table, 2, FromBytes(RecordBytes(5)));
+     }},
+    {"remove",
+     [](const std::string& table, std::string*) { return RemoveSemaphoreRecord(table, 2); }},
 };
 
 TEST(SemaphoreTableFaultTest, AFailureAtEachFileCallLeavesTheOldTableWhole) {
   TempDir dir;
   const std::string table = dir.File("SEMA.DAT");
-  const std::string temp = dir.File("SEMA.TMP");
   const std::string original = Table({1, 2, 3});
   for (const TableOperation& operation : kTableOperations) {
     SCOPED_TRACE(operation.name);
@@ -323,14 +339,14 @@ TEST(SemaphoreTableFaultTest, AFailureAtEachFileCallLeavesTheOldTableWhole) {
     };
     prepare();
     std::string cleanAnswer;
-    ASSERT_EQ(operation.run(table, temp, &cleanAnswer), 0);
+    ASSERT_EQ(operation.run(table, &cleanAnswer), 0);
     const std::string changed = ReadBytes(table);
     std::string answer;
     int calls = test_support::ForEachFailingFileCall(
         prepare,
         [&] {
           answer.clear();
-          return operation.run(table, temp, &answer);
+          return operation.run(table, &answer);
         },
         [&](const test_support::FaultRun& run) {
           SCOPED_TRACE(run.label);

@@ -76,6 +76,21 @@ int DosCreate(std::string_view name, DosFile* file) {
   return result == kDosFileNotFound ? kDosPathNotFound : result;
 }
 
+int DosCreateNew(std::string_view name, DosFile* file) {
+  std::string hostPath;
+  int result = ResolveDosPath(name, &hostPath);
+  if (result == kDosOk) return kDosFileExists;
+  if (result != kDosFileNotFound) return result;
+  int fd = Fs().open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == EEXIST) return kDosFileExists;  // made meanwhile by another program
+    return errno == ENOENT ? kDosPathNotFound : DosErrorFromErrno(errno, true);
+  }
+  file->fd = fd;
+  file->hostPath = hostPath;
+  return kDosOk;
+}
+
 int DosRead(DosFile& file, void* buffer, size_t size, size_t* got) {
   size_t done = 0;
   int result = kDosOk;

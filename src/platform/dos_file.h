@@ -23,6 +23,10 @@ struct DosFile {
 // Creates the file (an existing one is truncated), open for reading and writing.
 [[nodiscard]] int DosCreate(std::string_view name, DosFile* file);
 
+// Creates the file only if it does not exist yet, as DOS's "create new file"
+// does (80 when it exists; a link at the name counts as existing).
+[[nodiscard]] int DosCreateNew(std::string_view name, DosFile* file);
+
 // Reads exactly size bytes; a shorter read gives 100 (the bytes that did
 // arrive stay in the buffer and *got, when given, tells how many).
 [[nodiscard]] int DosRead(DosFile& file, void* buffer, size_t size, size_t* got = nullptr);

@@ -216,20 +216,20 @@ TEST_F(DosReplaceFileTest, KeepsPermissionsAndWritesThroughASymbolicLink) {
   EXPECT_EQ(Entries("real"), std::vector<std::string>{"SEMA.DAT"});
 }
 
-// The rename that ends a rewrite through a .TMP file treats the old file as
-// the replacement does: its mode stays, and a link keeps pointing at it.
-TEST_F(DosReplaceFileTest, RenameOverKeepsPermissionsAndASymbolicLink) {
+// The DORINFO rewrite goes the same way: its mode stays, and the sysop's
+// own link keeps pointing at it.
+TEST_F(DosReplaceFileTest, TheRewriteKeepsPermissionsAndASymbolicLink) {
   MakeFile("real/DORINFO1.DEF", "old");
   std::filesystem::permissions(Path("real/DORINFO1.DEF"), std::filesystem::perms(0640));
   MakeDir("line");
   std::filesystem::create_symlink(Path("real/DORINFO1.DEF"), Path("line/DORINFO1.DEF"));
-  MakeFile("line/DORINFO1.TMP", "new");
-  ASSERT_EQ(DosRenameOver(Path("line/dorinfo1.tmp"), Path("line/dorinfo1.def")), kDosOk);
+  ASSERT_EQ(DosReplaceFile(Path("line/dorinfo1.def"), "new"), kDosOk);
   EXPECT_TRUE(std::filesystem::is_symlink(Path("line/DORINFO1.DEF")));
   EXPECT_EQ(ReadFile("real/DORINFO1.DEF"), "new");
   EXPECT_EQ(std::filesystem::status(Path("real/DORINFO1.DEF")).permissions(),
             std::filesystem::perms(0640));
   EXPECT_EQ(Entries("line"), std::vector<std::string>{"DORINFO1.DEF"});
+  EXPECT_EQ(Entries("real"), std::vector<std::string>{"DORINFO1.DEF"});
 }
 
 TEST_F(DosReplaceFileTest, FailuresLeaveTheTargetAndNoTemporaryFile) {

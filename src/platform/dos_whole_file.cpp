@@ -1,16 +1,16 @@
-// Whole-file operations: reading a file at once, and replacing a file by
-// writing a temporary file beside it and renaming that over the old one, so a
-// reader sees the old contents or the new ones, never a missing or half file.
+// Whole-file operations: reading a file at once, and replacing a file through
+// a temporary file of a unique name beside it (created exclusively, given the
+// old file's attributes, flushed) and one rename over the old one.
 #include "platform/dos_whole_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -24,74 +24,240 @@ namespace {
 
 constexpr size_t kReadChunk = 64 * 1024;
 constexpr size_t kMaxTemporaryStem = 200;  // keeps the temporary name within the host's 255
+constexpr int kMaxLinkHops = 40;           // as the kernel's limit on links in a row
+constexpr const char* kTemporaryMark = ".~";
 
 std::atomic<unsigned> temporaryCounter{0};
 
-// Creates a new temporary file beside target: its name, ".~", the process id
-// and a counter. Returns the descriptor or -1 with errno set.
+// The host file a replacement renames over and, when it exists, what it is.
+struct Target {
+  std::string path;
+  bool exists = false;
+  struct stat st {};
+};
+
+std::string DirectoryOf(const std::string& path) {
+  std::string directory = DirectoryPart(path);
+  return directory.empty() ? "." : directory;
+}
+
+// A link is followed when it is the user's own or that of its directory's
+// owner, as the kernel's protected_symlinks has it; any other was planted.
+bool TrustedLink(const std::string& link, const struct stat& linkStat) {
+  if (linkStat.st_uid == geteuid()) return true;
+  struct stat directory;
+  return Fs().stat(DirectoryOf(link).c_str(), &directory) == 0 &&
+         directory.st_uid == linkStat.st_uid;
+}
+
+int FindTarget(std::string_view name, Target* target) {
+  int result = ResolveForCreate(name, &target->path);
+  if (result != kDosOk) return result;
+  for (int hop = 0;; ++hop) {
+    if (Fs().lstat(target->path.c_str(), &target->st) != 0) {
+      if (errno == ENOENT) return kDosOk;  // a new file
+      return DosErrorFromErrno(errno);
+    }
+    if (!S_ISLNK(target->st.st_mode)) break;
+    if (!TrustedLink(target->path, target->st)) return kDosOk;  // replaced as if new
+    if (hop == kMaxLinkHops) return kDosAccessDenied;
+    char destination[4096];
+    ssize_t length = Fs().readlink(target->path.c_str(), destination, sizeof destination);
+    if (length < 0 || static_cast<size_t>(length) == sizeof destination) {
+      return DosErrorFromErrno(length < 0 ? errno : ENAMETOOLONG);
+    }
+    std::string next(destination, static_cast<size_t>(length));
+    target->path = next.front() == '/' ? next : DirectoryPart(target->path) + next;
+  }
+  if (S_ISDIR(target->st.st_mode)) return kDosAccessDenied;
+  target->exists = true;
+  return kDosOk;
+}
+
+std::string TemporaryStem(const std::string& target) {
+  return NamePart(target).substr(0, kMaxTemporaryStem) + kTemporaryMark;
+}
+
+// The process id of a temporary file of ours left beside target
+// ("<name>.~<pid>-<n>"), or 0 for any other name.
+pid_t TemporaryOwner(std::string_view entry, std::string_view stem) {
+  if (entry.substr(0, stem.size()) != stem) return 0;
+  std::string_view rest = entry.substr(stem.size());
+  size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size()) return 0;
+  auto digits = [](std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1)) || dash > 9) return 0;
+  return static_cast<pid_t>(std::atol(std::string(rest.substr(0, dash)).c_str()));
+}
+
+// Removes the temporary files of target whose process no longer runs (a
+// program killed between creating one and the rename). A failure here only
+// leaves them for the next replacement.
+void RemoveStaleTemporaries(const std::string& target) {
+  std::string directory = DirectoryPart(target);
+  std::string stem = TemporaryStem(target);
+  DIR* dir = Fs().opendir(DirectoryOf(target).c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = Fs().readdir(dir)) {
+    pid_t owner = TemporaryOwner(entry->d_name, stem);
+    if (owner <= 0 || owner == getpid() || kill(owner, 0) == 0 || errno != ESRCH) continue;
+    std::string path = directory + entry->d_name;
+    struct stat st;
+    if (Fs().lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      (void)Fs().unlink(path.c_str());  // another process may have removed it first
+    }
+  }
+  (void)Fs().closedir(dir);  // the search is read-only
+}
+
+// Creates a new temporary file beside target; the descriptor or -1 with errno.
 int CreateTemporary(const std::string& target, std::string* temporary) {
-  std::string stem = DirectoryPart(target) + NamePart(target).substr(0, kMaxTemporaryStem);
+  std::string stem = DirectoryPart(target) + TemporaryStem(target);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    *temporary = stem + ".~" + std::to_string(getpid()) + "-" + std::to_string(temporaryCounter++);
-    int fd = Fs().open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    *temporary = stem + std::to_string(getpid()) + "-" + std::to_string(temporaryCounter++);
+    int fd =
+        Fs().open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
   return -1;
 }
 
-// The host file a replacement of name renames over (for a symbolic link,
-// the file it points to), and whether and as what it exists already.
-int ReplacementTarget(std::string_view name, std::string* target, struct stat* existing,
-                      bool* exists) {
-  int result = ResolveForCreate(name, target);
+// Gives the new file the old one's owner and group (as far as the system
+// lets this user: a group the user belongs to, any owner for root) and then
+// its mode, before a byte is written.
+int CarryAttributes(int fd, const Target& target) {
+  if (!target.exists) return kDosOk;
+  const struct stat& old = target.st;
+  if (old.st_uid != geteuid() || old.st_gid != getegid()) {
+    if (Fs().fchown(fd, old.st_uid, old.st_gid) != 0) {
+      if (errno != EPERM) return DosErrorFromErrno(errno, true);
+      if (Fs().fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 && errno != EPERM) {
+        return DosErrorFromErrno(errno, true);
+      }
+    }
+  }
+  if (Fs().fchmod(fd, old.st_mode & 07777) != 0) return DosErrorFromErrno(errno, true);
+  return kDosOk;
+}
+
+int WritePieces(DosFile& file, std::initializer_list<std::string_view> pieces) {
+  for (std::string_view piece : pieces) {
+    int result = DosWrite(file, piece.data(), piece.size());
+    if (result != kDosOk) return result;
+  }
+  return kDosOk;
+}
+
+int SyncAndClose(DosFile& file, int result) {
+  if (result == kDosOk && Fs().fsync(file.fd) != 0) result = DosErrorFromErrno(errno, true);
+  int closed = DosClose(file);
+  return result != kDosOk ? result : closed;
+}
+
+// The directory refuses a new file: the existing one is written over in
+// place, when it is a regular file this user may write.
+bool CanRewriteInPlace(const Target& target, int createErrno) {
+  return (createErrno == EACCES || createErrno == EPERM) && target.exists &&
+         S_ISREG(target.st.st_mode);
+}
+
+int OpenInPlace(const Target& target, bool truncate, DosFile* file) {
+  int flags = O_WRONLY | O_NOFOLLOW | O_CLOEXEC | (truncate ? O_TRUNC : 0);
+  int fd = Fs().open(target.path.c_str(), flags, 0);
+  if (fd < 0) return DosErrorFromErrno(errno, true);
+  *file = DosFile{fd, target.path};
+  return kDosOk;
+}
+
+// Something other than a regular file at the name (a device such as
+// /dev/null, a pipe) is written to, never replaced by a file.
+bool IsSpecial(const Target& target) { return target.exists && !S_ISREG(target.st.st_mode); }
+
+int RewriteInPlace(const Target& target, std::initializer_list<std::string_view> pieces) {
+  DosFile file;
+  int result = OpenInPlace(target, false, &file);
   if (result != kDosOk) return result;
-  *exists = Fs().stat(target->c_str(), existing) == 0;
-  if (*exists && S_ISDIR(existing->st_mode)) return kDosAccessDenied;
-  char real[PATH_MAX];
-  if (*exists && realpath(target->c_str(), real) != nullptr) *target = real;
+  result = WritePieces(file, pieces);
+  if (IsSpecial(target)) {
+    int closed = DosClose(file);
+    return result != kDosOk ? result : closed;
+  }
+  off_t length = 0;
+  for (std::string_view piece : pieces) length += static_cast<off_t>(piece.size());
+  if (result == kDosOk && Fs().ftruncate(file.fd, length) != 0) {
+    result = DosErrorFromErrno(errno, true);
+  }
+  return SyncAndClose(file, result);
+}
+
+// Finds the target, refuses one this user may not write (as creating it
+// anew would) and clears away stale temporaries.
+int PrepareTarget(std::string_view name, Target* target) {
+  int result = FindTarget(name, target);
+  if (result != kDosOk) return result;
+  if (target->exists && Fs().access(target->path.c_str(), W_OK) != 0) {
+    return DosErrorFromErrno(errno, true);
+  }
+  if (!IsSpecial(*target)) RemoveStaleTemporaries(target->path);
   return kDosOk;
 }
 
 }  // namespace
 
-int DosRenameOver(std::string_view temporary, std::string_view name) {
-  std::string source;
-  int result = ResolveDosPath(temporary, &source);
-  if (result != kDosOk) return result;
-  std::string target;
-  struct stat existing;
-  bool exists = false;
-  result = ReplacementTarget(name, &target, &existing, &exists);
-  if (result != kDosOk) return result;
-  if (exists) chmod(source.c_str(), existing.st_mode & 07777);
-  if (Fs().rename(source.c_str(), target.c_str()) != 0) return DosErrorFromErrno(errno, true);
-  return kDosOk;
+int DosReplaceFile(std::string_view name, std::string_view contents) {
+  return DosReplaceFile(name, {contents});
 }
 
-int DosReplaceFile(std::string_view name, std::string_view contents) {
-  std::string target;
-  struct stat existing;
-  bool exists = false;
-  int result = ReplacementTarget(name, &target, &existing, &exists);
+int DosReplaceFile(std::string_view name, std::initializer_list<std::string_view> pieces) {
+  Target target;
+  int result = PrepareTarget(name, &target);
   if (result != kDosOk) return result;
-  // Replacing a file is writing it: a write-protected file stays as it is,
-  // as creating it anew would refuse (the rename alone would not).
-  if (exists && Fs().access(target.c_str(), W_OK) != 0) return DosErrorFromErrno(errno, true);
-
+  if (IsSpecial(target)) return RewriteInPlace(target, pieces);
   std::string temporary;
-  int fd = CreateTemporary(target, &temporary);
-  if (fd < 0) return DosErrorFromErrno(errno, true);
-  if (exists) Fs().fchmod(fd, existing.st_mode & 07777);
+  int fd = CreateTemporary(target.path, &temporary);
+  if (fd < 0) {
+    int err = errno;
+    if (CanRewriteInPlace(target, err)) return RewriteInPlace(target, pieces);
+    return DosErrorFromErrno(err, true);
+  }
   DosFile file{fd, temporary};
-  result = DosWrite(file, contents.data(), contents.size());
-  int closed = DosClose(file);
-  if (result == kDosOk) result = closed;
-  if (result == kDosOk && Fs().rename(temporary.c_str(), target.c_str()) != 0) {
+  result = CarryAttributes(fd, target);
+  if (result == kDosOk) result = WritePieces(file, pieces);
+  result = SyncAndClose(file, result);
+  if (result == kDosOk && Fs().rename(temporary.c_str(), target.path.c_str()) != 0) {
     result = DosErrorFromErrno(errno, true);
   }
-  if (result != kDosOk) Fs().unlink(temporary.c_str());
+  if (result != kDosOk) (void)Fs().unlink(temporary.c_str());  // the first error is the one given
   return result;
+}
+
+int DosCreateReplacing(std::string_view name, DosFile* file) {
+  Target target;
+  int result = PrepareTarget(name, &target);
+  if (result != kDosOk) return result;
+  if (IsSpecial(target)) return OpenInPlace(target, true, file);
+  std::string temporary;
+  int fd = CreateTemporary(target.path, &temporary);
+  if (fd < 0) {
+    int err = errno;
+    if (CanRewriteInPlace(target, err)) return OpenInPlace(target, true, file);
+    return DosErrorFromErrno(err, true);
+  }
+  DosFile created{fd, temporary};
+  result = CarryAttributes(fd, target);
+  if (result == kDosOk && Fs().rename(temporary.c_str(), target.path.c_str()) != 0) {
+    result = DosErrorFromErrno(errno, true);
+  }
+  if (result != kDosOk) {
+    (void)DosClose(created);               // nothing was written to it
+    (void)Fs().unlink(temporary.c_str());  // the first error is the one given
+    return result;
+  }
+  *file = DosFile{fd, target.path};
+  return kDosOk;
 }
 
 int DosReadWholeFile(std::string_view name, std::string* contents, size_t maxBytes) {

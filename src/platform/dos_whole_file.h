@@ -4,21 +4,40 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
+#include "platform/dos_file.h"
+
 namespace platform {
 
-// Writes the contents to a temporary file in the same directory and renames
-// it over name, so that readers never see the file missing or half written.
-// On failure name is untouched and the temporary file is removed.
+// Replaces the whole file name with contents (the drop-file write-back, the
+// DORINFO rewrite, MORV.CFG, SEMA.DAT, NODE<n>.RA). The new contents go into
+// a temporary file of a unique name in the same directory, created
+// exclusively and never through a link; it gets the old file's mode, owner
+// and group (owner and group where the system allows it), is flushed to the
+// disk and is renamed over name in one step. Temporary files that dead
+// processes left beside name are removed first. On failure name is as it was
+// and no temporary file stays behind.
+//
+// A symbolic link at name is followed when the user running the program or
+// the owner of its directory owns it (a sysop's own arrangement); a link
+// anyone else planted is replaced by the new file, and the file it points to
+// stays untouched. Where no temporary file can be made (a read-only directory
+// holding a writable file) the file is rewritten in place, as the BBS
+// programs themselves do; that rewrite is not atomic. A device or pipe at
+// the name (/dev/null) is written to, never replaced.
 [[nodiscard]] int DosReplaceFile(std::string_view name, std::string_view contents);
+// The same with the new contents given in pieces, written one after the
+// other (no joined copy of them is made).
+[[nodiscard]] int DosReplaceFile(std::string_view name,
+                                 std::initializer_list<std::string_view> pieces);
 
-// Renames a finished temporary file over target in one step (DosRename
-// refuses an existing target, as DOS does). An existing target keeps its
-// permissions, and a symbolic link keeps pointing at the file, which is the
-// one replaced.
-[[nodiscard]] int DosRenameOver(std::string_view temporary, std::string_view target);
+// Creates name anew for a file written while the program runs (the capture
+// file DOOR.ANS): an empty file made as DosReplaceFile makes its temporary
+// file, renamed over name at once and left open for writing.
+[[nodiscard]] int DosCreateReplacing(std::string_view name, DosFile* file);
 
 // Reads a whole file (at most maxBytes) into contents.
 [[nodiscard]] int DosReadWholeFile(std::string_view name, std::string* contents,

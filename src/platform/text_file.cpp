@@ -4,12 +4,14 @@
 #include "platform/text_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "platform/dos_error.h"
+#include "platform/dos_path.h"
 #include "platform/file_calls.h"
 
 namespace platform {
@@ -130,6 +132,22 @@ int TextOpenAppend(std::string_view name, TextWriter* writer) {
     (void)DosClose(writer->file);  // the fcntl's error is the one given
   }
   return result;
+}
+
+int TextOpenAppendOrCreate(std::string_view name, TextWriter* writer) {
+  writer->pending.clear();
+  std::string hostPath;
+  int result = ResolveForCreate(name, &hostPath);
+  if (result != kDosOk) return result;
+  int fd = Fs().open(hostPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return errno == ENOENT ? kDosPathNotFound : DosErrorFromErrno(errno);
+  struct stat st;
+  if (Fs().fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    (void)Fs().close(fd);  // a directory: nothing was written to report on
+    return kDosAccessDenied;
+  }
+  writer->file = DosFile{fd, hostPath};
+  return kDosOk;
 }
 
 int TextWrite(TextWriter& writer, std::string_view text) {

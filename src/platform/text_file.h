@@ -38,6 +38,10 @@ struct TextWriter {
 [[nodiscard]] int TextCreate(std::string_view name, TextWriter* writer);
 // Opens an existing file for appending (2 when it does not exist).
 [[nodiscard]] int TextOpenAppend(std::string_view name, TextWriter* writer);
+// Opens the file for appending and creates it when it does not exist, never
+// cutting it short: programs that create the same log at once all keep their
+// lines.
+[[nodiscard]] int TextOpenAppendOrCreate(std::string_view name, TextWriter* writer);
 [[nodiscard]] int TextWrite(TextWriter& writer, std::string_view text);
 [[nodiscard]] int TextWriteLine(TextWriter& writer, std::string_view text);  // text + CR LF
 // Flushes and closes; a write that cannot complete gives 101.

@@ -1,7 +1,6 @@
 // Reading DORINFO1.DEF, searching SBBS's DORINFO?.DEF files, and rewriting
-// the caller's DORINFO file with the minutes left: the eleven lines go into
-// the .TMP file beside it, which is then renamed over the .DEF, so the BBS
-// never finds the file missing or half written.
+// the caller's DORINFO file with the minutes left: the eleven lines replace
+// the file in one step, so the BBS never finds it missing or half written.
 #include "session/dorinfo.h"
 
 #include <string>
@@ -84,12 +83,6 @@ void SearchSbbsDorInfo(SessionInfo& info) {
       {std::string(kMessageMark) + "Fehler: Keine " + info.systemPath + "DORINFO?.DEF gefunden !"});
 }
 
-// Ends the program with the error after taking away the temporary file.
-[[noreturn]] void FailRewrite(int result, const std::string& temporary) {
-  (void)platform::DosDelete(temporary);  // the rewrite's error is the one reported
-  platform::RunError(result);
-}
-
 }  // namespace
 
 void ReadDorInfo() {
@@ -124,7 +117,6 @@ void RewriteDorInfo() {
       return;
   }
   std::string definition = base + ".DEF";
-  std::string temporary = base + ".TMP";
   platform::TextReader reader;
   if (platform::TextOpenRead(definition, &reader) != 0) return;
 
@@ -140,16 +132,12 @@ void RewriteDorInfo() {
   }
   CloseOrFail(reader);
 
-  platform::TextWriter writer;
-  int result = platform::TextCreate(temporary, &writer);
-  if (result != 0) platform::RunError(result);
+  std::string contents;
   for (const std::string& line : formats::DorInfoRewrite(lines, info.timeLeftMinutes)) {
-    if (result == 0) result = platform::TextWriteLine(writer, line);
+    contents += line + "\r\n";
   }
-  int closed = platform::TextCloseWrite(writer);
-  if (result == 0) result = closed;
-  if (result == 0) result = platform::DosRenameOver(temporary, definition);
-  if (result != 0) FailRewrite(result, temporary);
+  int result = platform::DosReplaceFile(definition, contents);
+  if (result != 0) platform::RunError(result);
 }
 
 }  // namespace session

@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "session/session_startup_test_fixture.h"
+#include "support/faulty_file_calls.h"
 
 namespace session_test {
 namespace {
@@ -156,10 +158,17 @@ TEST_F(DorInfoTest, FailingRewriteKeepsTheOldFileAndEndsWithARunTimeError) {
   BuildRa2(LocalCaller());
   std::string original = TextOf(ts::ReadFile(LineFile("DORINFO1.DEF")));
   ASSERT_EQ(Start(), kSessionOpened);
-  // The temporary file cannot be created: a directory holds its name.
-  ASSERT_EQ(mkdir(LineFile("DORINFO1.TMP").c_str(), 0755), 0);
-  EXPECT_EQ(End(0), 5);
+  // The new file cannot take the old one's place.
+  int code = 0;
+  {
+    ts::FaultyFileCalls faults({0, "DORINFO1.DEF.~", EROFS});
+    code = End(0);
+    EXPECT_EQ(faults.HitCall(), "open");
+  }
+  EXPECT_EQ(code, 5);
   EXPECT_EQ(TextOf(ts::ReadFile(LineFile("DORINFO1.DEF"))), original);
+  for (const auto& entry : std::filesystem::directory_iterator(line))
+    EXPECT_EQ(entry.path().filename().string().find(".~"), std::string::npos) << entry.path();
 }
 
 }  // namespace

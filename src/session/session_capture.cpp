@@ -4,6 +4,7 @@
 #include "session/session_capture.h"
 
 #include "platform/dos_file.h"
+#include "platform/dos_whole_file.h"
 #include "platform/exit_chain.h"
 
 namespace session {
@@ -20,7 +21,9 @@ void SetTestMode(bool on) { testMode = on; }
 
 void OpenCaptureFile(std::string_view name) {
   if (captureOpen) CloseCaptureFile();
-  int rc = platform::DosCreate(name, &captureFile);
+  // Made anew as a replaced file is: a link planted at the name is replaced,
+  // never written through.
+  int rc = platform::DosCreateReplacing(name, &captureFile);
   if (rc != 0) platform::RunError(rc);
   captureOpen = true;
 }

@@ -161,8 +161,7 @@ void SessionLog(std::string_view text) {
     return;
   }
   platform::TextWriter writer;
-  int rc = platform::TextOpenAppend(name, &writer);
-  if (rc == platform::kDosFileNotFound) rc = platform::TextCreate(name, &writer);
+  int rc = platform::TextOpenAppendOrCreate(name, &writer);
   if (rc != 0) return;  // a log that cannot be opened loses the line
   rc = platform::TextWriteLine(writer, line);
   if (rc != 0) platform::RunError(rc);
