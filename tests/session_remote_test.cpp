@@ -2,6 +2,8 @@
 // caller: what the caller receives at start-up and at the farewell, the
 // status line on the sysop's screen, the caller's hang-up, SIGTERM, and the
 // drop files written back at every end.
+#include <chrono>
+
 #include "door_end_to_end_test_fixture.h"
 
 namespace door_e2e {
@@ -60,6 +62,41 @@ TEST(SessionRemoteTest, HangUpEndsTheDoorWithCarrierLost) {
   const std::string log = ReadLog(install);
   EXPECT_TRUE(IsDoorLogLine(log, "Carrier lost")) << log;
   ExpectDropFilesWrittenBack(install, RemoteCaller(), DorInfoOnCom1());
+}
+
+// The caller hangs up, or the BBS sends SIGHUP, while the door holds its
+// two-second detection report: the delay ends at once and the door is gone,
+// drop files written back, well within the second the BBS allows.
+enum class HangUpKind { kCallerCloses, kSighup };
+
+void ExpectHangUpDuringTheReportEndsWithinASecond(HangUpKind kind) {
+  Installation install;
+  install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());
+  HeadlessDoor door;
+  ASSERT_TRUE(door.Start(install, {"/TEST", "/HANDLE"}));
+  std::string received;
+  ASSERT_TRUE(test_support::ReadUntilContains(door.caller, &received, kStartupBytes, kGenerousMs));
+  auto hungUpAt = std::chrono::steady_clock::now();
+  if (kind == HangUpKind::kCallerCloses) {
+    close(door.caller);
+    door.caller = -1;
+  } else {
+    test_support::SignalChild(door.child, SIGHUP);
+  }
+  EXPECT_EQ(door.Wait(), 0);
+  auto took = std::chrono::steady_clock::now() - hungUpAt;
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000);
+  const std::string log = ReadLog(install);
+  EXPECT_TRUE(IsDoorLogLine(log, "Carrier lost")) << log;
+  ExpectDropFilesWrittenBack(install, RemoteCaller(), DorInfoOnCom1());
+}
+
+TEST(SessionRemoteTest, CallerClosingDuringTheReportEndsTheDoorWithinASecond) {
+  ExpectHangUpDuringTheReportEndsWithinASecond(HangUpKind::kCallerCloses);
+}
+
+TEST(SessionRemoteTest, SighupDuringTheReportEndsTheDoorWithinASecond) {
+  ExpectHangUpDuringTheReportEndsWithinASecond(HangUpKind::kSighup);
 }
 
 TEST(SessionRemoteTest, SigtermEndsThroughTheExitChainWithDropFilesWrittenBack) {

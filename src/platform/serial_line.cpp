@@ -72,6 +72,8 @@ struct LineState {
 LineState line;
 FatalSignalCatch lineFatalSignals;
 long writeCalls = 0;
+ModemLinesQuery modemLinesQuery = nullptr;
+long modemLineQueries = 0;
 // Set while a flush lets the signal module act; it stays set when that ends
 // the program, so the flushes of the ending program no longer wait.
 bool signalEnding = false;
@@ -85,6 +87,12 @@ int64_t RealMs() {
 }
 
 bool HasInput() { return line.inputHead < line.input.size(); }
+bool InputFull() { return line.input.size() - line.inputHead >= kInputLimit; }
+
+int QueryModemLines(int fd, int* bits) {
+  ++modemLineQueries;
+  return modemLinesQuery != nullptr ? modemLinesQuery(fd, bits) : ioctl(fd, TIOCMGET, bits);
+}
 
 uint8_t PopInput() {
   auto ch = static_cast<uint8_t>(line.input[line.inputHead++]);
@@ -99,6 +107,17 @@ void MarkLost() {
   line.carrierLost = true;
   line.output.clear();
 }
+
+// A device with modem lines has lost its carrier when DCD is down.
+void CheckCarrierDetect() {
+  if (!line.open || !line.modemLines || line.carrierLost) return;
+  int bits = 0;
+  if (QueryModemLines(line.readFd, &bits) != 0 || (bits & TIOCM_CAR) == 0) MarkLost();
+}
+
+// The poll() timeout of a wait that would otherwise have none: a modem line
+// is asked for DCD at its period.
+int CarrierCheckTimeout() { return line.modemLines ? static_cast<int>(kCarrierCheckMs) : -1; }
 
 bool IsSocket(int fd) {
   int type = 0;
@@ -230,7 +249,7 @@ void Deliver(const uint8_t* data, size_t length) {
 // Reads whatever has arrived, without waiting; notes a hang-up.
 void ReadAvailable() {
   if (!line.open || line.carrierLost) return;
-  for (int round = 0; round < 16 && line.input.size() - line.inputHead < kInputLimit; ++round) {
+  for (int round = 0; round < 16 && !InputFull(); ++round) {
     pollfd fd = {line.readFd, POLLIN | POLLRDHUP, 0};
     int ready = poll(&fd, 1, 0);
     if (ready < 0 && errno == EINTR) continue;
@@ -274,7 +293,7 @@ bool OnSignalDuringFlush(FlushMode mode) {
 // up (carrier lost, a signal while closing, a stalled peer while closing).
 bool WaitWritable(FlushMode mode, int64_t lastProgressMs) {
   for (;;) {
-    int timeout = -1;
+    int timeout = CarrierCheckTimeout();
     if (mode == FlushMode::kEnding) {
       timeout = 0;
     } else if (mode == FlushMode::kClosing) {
@@ -292,6 +311,8 @@ bool WaitWritable(FlushMode mode, int64_t lastProgressMs) {
     }
     if (ready == 0) {
       if (mode == FlushMode::kEnding) return false;
+      CheckCarrierDetect();
+      if (line.carrierLost) return false;
       continue;  // closing: the stall limit is checked above
     }
     if (count == 2 && fds[1].revents != 0 && !OnSignalDuringFlush(mode)) return false;
@@ -335,10 +356,23 @@ void FlushOutput(FlushMode mode) {
   line.output.clear();
 }
 
-int SourceFd() { return line.open && !line.carrierLost ? line.readFd : -1; }
+// Not polled while the input buffer is full: it would report readable at once.
+int SourceFd() { return line.open && !line.carrierLost && !InputFull() ? line.readFd : -1; }
 
 bool SourceHasBuffered() {
-  return line.open && (HasInput() || line.carrierLost || HangupReceived());
+  if (!line.open) return false;
+  CheckCarrierDetect();
+  return HasInput() || line.carrierLost || HangupReceived();
+}
+
+bool SourceEnded() {
+  if (!line.open) return false;
+  CheckCarrierDetect();
+  return line.carrierLost || HangupReceived();
+}
+
+int64_t SourceCheckPeriod() {
+  return line.open && line.modemLines && !line.carrierLost ? kCarrierCheckMs : -1;
 }
 
 void SourceReadable() { ReadAvailable(); }
@@ -419,13 +453,14 @@ bool LineOpen(int comNumber) {
   if (line.savedCount > 0) CatchFatalSignals(RestoreModesOnFatalSignal, lineFatalSignals);
   UseOwnWriteDescriptorForBlockingTerminal();
   int modemBits = 0;
-  line.modemLines = isatty(line.readFd) && ioctl(line.readFd, TIOCMGET, &modemBits) == 0;
+  line.modemLines = isatty(line.readFd) && QueryModemLines(line.readFd, &modemBits) == 0;
   line.open = true;
 
   SetHangupMeansCarrierLoss(true);
   // Registered at every open: the lists may have been reset since, and a
   // second registration only repeats harmless work.
-  AddWaitSource(WaitSource{SourceFd, SourceHasBuffered, SourceReadable});
+  AddWaitSource(
+      WaitSource{SourceFd, SourceHasBuffered, SourceReadable, SourceEnded, SourceCheckPeriod});
   AddBeforeWaitHook(FlushBeforeWait);
   AddPlatformCleanup(CloseAtEnd);
   return true;
@@ -520,9 +555,10 @@ uint8_t LineGetChar() {
   if (!HasInput()) RunBeforeWaitHooks();  // what was sent goes out first
   while (!HasInput()) {
     if (HangupReceived()) MarkLost();
+    CheckCarrierDetect();
     if (line.carrierLost) return 0;  // nothing more will arrive
     pollfd fds[2] = {{line.readFd, POLLIN | POLLRDHUP, 0}, {SignalWakeFd(), POLLIN, 0}};
-    int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, -1);
+    int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, CarrierCheckTimeout());
     if (ready < 0 && errno != EINTR) SleepMs(kPollFailurePauseMs);  // do not ask again at once
     ServicePendingSignals();
     if (ready > 0 && fds[0].revents != 0) {
@@ -554,13 +590,13 @@ bool LineCarrier() {
     MarkLost();
     return false;
   }
-  if (line.modemLines) {
-    int bits = 0;
-    if (ioctl(line.readFd, TIOCMGET, &bits) != 0 || (bits & TIOCM_CAR) == 0) MarkLost();
-  }
+  CheckCarrierDetect();
   return !line.carrierLost;
 }
 
 long LineWriteCallsForTesting() { return writeCalls; }
+
+void SetModemLinesQueryForTesting(ModemLinesQuery query) { modemLinesQuery = query; }
+long ModemLineQueriesForTesting() { return modemLineQueries; }
 
 }  // namespace platform

@@ -36,4 +36,15 @@ bool LineCarrier();            // false once the peer hung up or DCD dropped
 // Counts for tests and benchmarks: writes issued to the host descriptor.
 long LineWriteCallsForTesting();
 
+// While a line has modem lines, every wait asks for DCD at this period (a
+// dropped DCD wakes no descriptor when the device ignores modem control).
+constexpr int64_t kCarrierCheckMs = 100;
+
+// The query of a device's modem lines (TIOCMGET): 0 and the TIOCM_* bits, or
+// -1 for a device without them. Tests and benchmarks put in one whose DCD
+// they drop; nullptr restores the ioctl. Counts the queries made.
+using ModemLinesQuery = int (*)(int fd, int* bits);
+void SetModemLinesQueryForTesting(ModemLinesQuery query);
+long ModemLineQueriesForTesting();
+
 }  // namespace platform

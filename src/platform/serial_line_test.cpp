@@ -8,12 +8,15 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -109,6 +112,7 @@ class LineTest : public testing::Test {
 
   void TearDown() override {
     LineClose();
+    SetModemLinesQueryForTesting(nullptr);
     for (int fd : fds_) close(fd);
     UnsetLineVariables();
     SetFinalExitForTesting(nullptr);
@@ -437,6 +441,138 @@ TEST_F(LineTest, HangupWakesAWaitingCaller) {
   while (LineCarrier() && MonotonicMs() < deadline) WaitForInput(deadline);
   hangup.join();
   EXPECT_FALSE(LineCarrier());
+}
+
+// A modem on the pty whose DCD a test drops from another thread; the moment
+// of the drop is kept for the latency checks.
+std::atomic<bool> dcdUp{true};
+std::atomic<int64_t> dcdDroppedAtMs{0};
+
+int FakeModemLines(int /*fd*/, int* bits) {
+  *bits = TIOCM_DSR | TIOCM_CTS | (dcdUp ? TIOCM_CAR : 0);
+  return 0;
+}
+
+std::thread DropDcdAfter(int64_t ms) {
+  return std::thread([ms] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    dcdDroppedAtMs = MonotonicMs();
+    dcdUp = false;
+  });
+}
+
+class ModemLineTest : public LineTest {
+ protected:
+  void SetUp() override {
+    LineTest::SetUp();
+    dcdUp = true;
+    SetModemLinesQueryForTesting(FakeModemLines);
+    OpenPty();
+    UseDescriptor(1, slave_);
+    ASSERT_TRUE(LineOpen(1));
+    ASSERT_TRUE(LineCarrier());
+  }
+};
+
+// What a DCD drop is allowed to take before a wait has seen it.
+constexpr int64_t kCarrierSeenWithinMs = 250;
+
+TEST_F(ModemLineTest, DcdDropEndsAKeyWaitWithin250Ms) {
+  std::thread drop = DropDcdAfter(300);
+  EXPECT_EQ(WaitForInput(MonotonicMs() + kGenerousMs), WaitResult::kInput);
+  int64_t seenAt = MonotonicMs();
+  drop.join();
+  EXPECT_FALSE(LineCarrier());
+  EXPECT_LT(seenAt - dcdDroppedAtMs, kCarrierSeenWithinMs);
+}
+
+TEST_F(ModemLineTest, DcdDropEndsADelayWithin250Ms) {
+  std::thread drop = DropDcdAfter(300);
+  EXPECT_FALSE(Delay(kGenerousMs));
+  int64_t seenAt = MonotonicMs();
+  drop.join();
+  EXPECT_FALSE(LineCarrier());
+  EXPECT_LT(seenAt - dcdDroppedAtMs, kCarrierSeenWithinMs);
+}
+
+TEST_F(ModemLineTest, DcdDropEndsAReadThatWaits) {
+  std::thread drop = DropDcdAfter(300);
+  EXPECT_EQ(LineGetChar(), 0);
+  int64_t seenAt = MonotonicMs();
+  drop.join();
+  EXPECT_LT(seenAt - dcdDroppedAtMs, kCarrierSeenWithinMs);
+}
+
+// The modem lines are asked at their period, not in a loop.
+TEST_F(ModemLineTest, IdleWaitAsksTheModemLinesAtTheirPeriodOnly) {
+  long before = ModemLineQueriesForTesting();
+  int64_t start = MonotonicMs();
+  EXPECT_EQ(WaitForInput(start + 1000), WaitResult::kDeadline);
+  int64_t waited = MonotonicMs() - start;
+  long asked = ModemLineQueriesForTesting() - before;
+  // Two questions (the buffered check and the wait's end check) per period.
+  EXPECT_LE(asked, 4 * (waited / kCarrierCheckMs + 2));
+  EXPECT_TRUE(LineCarrier());
+}
+
+TEST_F(ModemLineTest, DelayWithTheCarrierUpLastsItsTimeAndKeepsTheInput) {
+  WriteAll(master_, "k");
+  int64_t start = MonotonicMs();
+  EXPECT_TRUE(Delay(300));
+  EXPECT_GE(MonotonicMs() - start, 300);
+  EXPECT_TRUE(LineCharReady());
+  EXPECT_EQ(LineGetChar(), 'k');
+}
+
+TEST_F(LineTest, PeerHangUpEndsADelayAtOnce) {
+  OpenSocketPair();
+  UseDescriptor(1, lineEnd_);
+  ASSERT_TRUE(LineOpen(1));
+  int peer = peer_;
+  std::atomic<int64_t> closedAt{0};
+  std::thread hangUp([peer, &closedAt] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    closedAt = MonotonicMs();
+    shutdown(peer, SHUT_RDWR);
+  });
+  EXPECT_FALSE(Delay(kGenerousMs));
+  int64_t endedAt = MonotonicMs();
+  hangUp.join();
+  EXPECT_LT(endedAt - closedAt, kCarrierSeenWithinMs);
+  EXPECT_FALSE(LineCarrier());
+}
+
+TEST_F(LineTest, SighupEndsADelayAtOnce) {
+  OpenSocketPair();
+  UseDescriptor(1, lineEnd_);
+  ASSERT_TRUE(LineOpen(1));
+  std::atomic<int64_t> raisedAt{0};
+  std::thread hangUp([&raisedAt] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    raisedAt = MonotonicMs();
+    kill(getpid(), SIGHUP);
+  });
+  EXPECT_FALSE(Delay(kGenerousMs));
+  int64_t endedAt = MonotonicMs();
+  hangUp.join();
+  EXPECT_LT(endedAt - raisedAt, kCarrierSeenWithinMs);
+  EXPECT_FALSE(LineCarrier());
+}
+
+TEST_F(LineTest, InputDuringADelayStaysAndTheDelayLastsItsTime) {
+  OpenSocketPair();
+  UseDescriptor(1, lineEnd_);
+  ASSERT_TRUE(LineOpen(1));
+  int peer = peer_;
+  std::thread typist([peer] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(write(peer, "ab", 2), 2);
+  });
+  int64_t start = MonotonicMs();
+  EXPECT_TRUE(Delay(300));
+  EXPECT_GE(MonotonicMs() - start, 300);
+  typist.join();
+  EXPECT_EQ(TakeKeys(2), "ab");
 }
 
 TEST_F(LineTest, WriteErrorIsLostCarrier) {

@@ -27,12 +27,43 @@ bool AnyBuffered() {
   return false;
 }
 
-// One poll() of every source for at most timeoutMs; true when some source
-// reported input (its onReadable has run).
-bool PollOnce(int timeoutMs) {
+bool AnyEnded() {
+  for (const WaitSource& source : sources) {
+    if (source.ended != nullptr && source.ended()) return true;
+  }
+  return false;
+}
+
+// The shortest check period of the sources, -1 when none asks for one.
+int64_t CheckPeriodMs() {
+  int64_t shortest = -1;
+  for (const WaitSource& source : sources) {
+    int64_t period = source.checkPeriodMs != nullptr ? source.checkPeriodMs() : -1;
+    if (period >= 0 && (shortest < 0 || period < shortest)) shortest = period;
+  }
+  return shortest;
+}
+
+// The time to sleep next: the remaining time (-1: without limit), cut to the
+// check period.
+int64_t SleepStep(int64_t remaining) {
+  int64_t period = CheckPeriodMs();
+  if (period < 0) return remaining;
+  return remaining < 0 || period < remaining ? period : remaining;
+}
+
+int PollTimeout(int64_t step) {
+  return step < 0 ? -1 : static_cast<int>(step > 60000 ? 60000 : step);
+}
+
+// One poll() of the sources (during a delay only those that can end) for at
+// most timeoutMs; true when some source reported input (its onReadable has
+// run).
+bool PollOnce(int timeoutMs, bool endingSourcesOnly = false) {
   std::vector<pollfd> fds;
   std::vector<size_t> owner;
   for (size_t i = 0; i < sources.size(); ++i) {
+    if (endingSourcesOnly && sources[i].ended == nullptr) continue;
     int fd = sources[i].fd != nullptr ? sources[i].fd() : -1;
     if (fd < 0) continue;
     fds.push_back(pollfd{fd, POLLIN, 0});
@@ -83,16 +114,34 @@ WaitResult WaitForInput(int64_t deadlineMs) {
       // to the deadline.
       if (PollOnce(0)) return WaitResult::kInput;
       if (deadlineMs < 0) return WaitResult::kDeadline;
-      SleepMs(deadlineMs - now);
+      SleepMs(SleepStep(deadlineMs - now));
       continue;
     }
     int64_t remaining = deadlineMs < 0 ? -1 : deadlineMs - now;
-    int timeout = remaining < 0 ? -1 : static_cast<int>(remaining > 60000 ? 60000 : remaining);
-    if (PollOnce(timeout)) return WaitResult::kInput;
+    if (PollOnce(PollTimeout(SleepStep(remaining)))) return WaitResult::kInput;
   }
 }
 
-void Delay(int64_t ms) {
+bool Delay(int64_t ms) {
+  RunBeforeWaitHooks();
+  int64_t deadline = MonotonicMs() + ms;
+  for (;;) {
+    ServicePendingSignals();
+    if (AnyEnded()) return false;
+    int64_t remaining = deadline - MonotonicMs();
+    if (remaining <= 0) return true;
+    int64_t step = SleepStep(remaining);
+    if (ClockIsInjected()) {
+      SleepMs(step);
+      continue;
+    }
+    // Input that arrives is taken into its owner's buffer and stays there;
+    // a hang-up among it ends the delay.
+    PollOnce(PollTimeout(step), true);
+  }
+}
+
+void Pause(int64_t ms) {
   RunBeforeWaitHooks();
   int64_t deadline = MonotonicMs() + ms;
   for (;;) {

@@ -83,6 +83,56 @@ TEST_F(WaitTest, DelayAdvancesAnInjectedClock) {
   EXPECT_EQ(hookRuns, 1);
 }
 
+// A source that ends after a number of looks, checked at a period of 100 ms.
+int looksUntilEnded = 0;
+int looks = 0;
+void AddEndingSource() {
+  looks = 0;
+  AddWaitSource({[] { return -1; }, nullptr, nullptr, [] { return ++looks > looksUntilEnded; },
+                 [] { return int64_t{100}; }});
+}
+
+TEST_F(WaitTest, DelayEndsWhenASourceEnds) {
+  FakeClock clock;
+  SetClockForTesting(&clock);
+  looksUntilEnded = 3;
+  AddEndingSource();
+  EXPECT_FALSE(Delay(5000));
+  // Asked at the start and after each period slept.
+  EXPECT_EQ(clock.MonotonicMs(), 300);
+}
+
+TEST_F(WaitTest, DelayOfASourceThatDoesNotEndLastsItsTime) {
+  FakeClock clock;
+  SetClockForTesting(&clock);
+  looksUntilEnded = 1000000;
+  AddEndingSource();
+  EXPECT_TRUE(Delay(1050));
+  EXPECT_EQ(clock.MonotonicMs(), 1050);
+  EXPECT_EQ(looks, 12);  // every 100 ms and at the end
+}
+
+TEST_F(WaitTest, WaitSleepsNoLongerThanTheCheckPeriod) {
+  FakeClock clock;
+  SetClockForTesting(&clock);
+  looksUntilEnded = 1000000;
+  AddEndingSource();
+  static int buffered;
+  buffered = 0;
+  AddWaitSource({[] { return -1; }, [] { return ++buffered > 5; }, nullptr});
+  EXPECT_EQ(WaitForInput(5000), WaitResult::kInput);
+  EXPECT_EQ(clock.MonotonicMs(), 500);
+}
+
+TEST_F(WaitTest, PauseLastsItsTimeWhateverTheSourcesDo) {
+  FakeClock clock;
+  SetClockForTesting(&clock);
+  looksUntilEnded = 0;
+  AddEndingSource();
+  Pause(50);
+  EXPECT_EQ(clock.MonotonicMs(), 50);
+}
+
 TEST_F(WaitTest, TerminationSignalEndsTheProgramThroughTheChain) {
   static bool handlerRan;
   handlerRan = false;

@@ -52,7 +52,7 @@ bool AwaitRemoteChar(int64_t deadlineMs) {
     // A waiting local key, or a line that has hung up, would end every wait
     // at once; a wake that brought no character may be either: sleep the rest.
     if (wokenWithoutChar || platform::KeyPressed()) {
-      platform::Delay(deadlineMs - now);
+      platform::Pause(deadlineMs - now);
       return FossilCharReady();
     }
     wokenWithoutChar = platform::WaitForInput(deadlineMs) == platform::WaitResult::kInput;

@@ -249,6 +249,21 @@ TEST_F(InputTest, HangUpDuringTheWaitEndsWithCarrierLost) {
   EXPECT_EQ(RowTrimmed(2), "Carrier lost");
 }
 
+TEST_F(InputTest, CarrierDropDuringTheKeyWaitEndsWithin250Ms) {
+  Info().logFile = dir_.File("BBS.LOG");
+  OpenRemoteModemLine();
+  StartSession(2400, 30);
+  std::atomic<int64_t> droppedAt{0};
+  std::thread drop = DropCarrierAfter(300, &droppedAt);
+  EXPECT_EQ(EndCodeOf([] { SessionReadKey(); }), 0);
+  int64_t endedAt = platform::MonotonicMs();
+  drop.join();
+  EXPECT_LT(endedAt - droppedAt, 250);
+  std::string log;
+  ASSERT_EQ(platform::DosReadWholeFile(Info().logFile, &log), 0);
+  EXPECT_NE(log.find(" DOOR Carrier lost\r\n"), std::string::npos);
+}
+
 // The caller hangs up inside a key sequence: each pause still passes as a
 // wait (nothing more can arrive on the line), the queued characters are the
 // key, and the update after it ends the program for the lost carrier.

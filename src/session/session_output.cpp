@@ -372,7 +372,11 @@ uint8_t SessionWhereX() { return static_cast<uint8_t>(platform::CrtWhereX()); }
 uint8_t SessionWhereY() { return static_cast<uint8_t>(platform::CrtWhereY()); }
 
 // Sleeps; the line's output is flushed before, and nothing is polled.
-void SessionDelay(uint16_t milliseconds) { platform::Delay(milliseconds); }
+// A caller who hangs up ends the delay at once; the carrier check then ends
+// the session.
+void SessionDelay(uint16_t milliseconds) {
+  if (!platform::Delay(milliseconds)) SessionUpdateStatus(false);
+}
 
 std::string RepeatChar(char ch, uint8_t count) { return std::string(count, ch); }
 

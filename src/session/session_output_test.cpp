@@ -241,6 +241,51 @@ TEST_F(OutputTest, GotoBeforeTheSessionReachesRow25) {
   EXPECT_EQ(Captured(), Esc("[25;12H"));
 }
 
+TEST_F(OutputTest, CarrierDropDuringADelayEndsTheSessionWithin250Ms) {
+  session::Info().logFile = dir_.File("BBS.LOG");
+  OpenRemoteModemLine();
+  StartSession(2400, 30);
+  std::atomic<int64_t> droppedAt{0};
+  std::thread drop = DropCarrierAfter(300, &droppedAt);
+  EXPECT_EQ(EndCodeOf([] { session::SessionDelay(20000); }), 0);
+  int64_t endedAt = platform::MonotonicMs();
+  drop.join();
+  EXPECT_LT(endedAt - droppedAt, 250);
+  std::string log;
+  ASSERT_EQ(platform::DosReadWholeFile(session::Info().logFile, &log), 0);
+  EXPECT_NE(log.find(" DOOR Carrier lost\r\n"), std::string::npos);
+}
+
+TEST_F(OutputTest, PeerClosingDuringADelayEndsTheSessionAtOnce) {
+  session::Info().logFile = dir_.File("BBS.LOG");
+  platform::SetClockForTesting(nullptr);
+  platform::DateTime now = platform::Now();
+  session::Info().startSeconds = now.hour * 3600 + now.minute * 60 + now.second;
+  OpenRemoteLine();
+  StartSession(2400, 30);
+  int caller = peer_;
+  peer_ = -1;
+  std::atomic<int64_t> closedAt{0};
+  std::thread hangUp([caller, &closedAt] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    closedAt = platform::MonotonicMs();
+    close(caller);
+  });
+  EXPECT_EQ(EndCodeOf([] { session::SessionDelay(20000); }), 0);
+  int64_t endedAt = platform::MonotonicMs();
+  hangUp.join();
+  EXPECT_LT(endedAt - closedAt, 250);
+  std::string log;
+  ASSERT_EQ(platform::DosReadWholeFile(session::Info().logFile, &log), 0);
+  EXPECT_NE(log.find(" DOOR Carrier lost\r\n"), std::string::npos);
+}
+
+TEST_F(OutputTest, DelayBeforeTheSessionLastsItsTime) {
+  int64_t before = clock_.monotonic;
+  session::SessionDelay(100);
+  EXPECT_EQ(clock_.monotonic - before, 100);
+}
+
 TEST_F(OutputTest, ClearScreenClearsAllRowsAndRedrawsTheStatusLine) {
   StartSession(2400, 30, "Anna Caller");
   session::SessionGotoXY(5, 5);

@@ -1,18 +1,24 @@
 // Shared fixture of the session output, input, status and capture tests: a
 // fake clock, a capture file in a temporary directory, an optional caller's
-// line over a socketpair, and the program's end turned into an exception.
+// line over a socketpair (or a pty whose modem lines a test drops), and the
+// program's end turned into an exception.
 #pragma once
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/clock.h"
 #include "platform/dos_file.h"
@@ -95,6 +101,7 @@ class SessionIoTest : public ::testing::Test {
     session::CloseCaptureFile();
     session::SetTestMode(false);
     if (platform::LineIsOpen()) platform::LineClose();
+    platform::SetModemLinesQueryForTesting(nullptr);
     CloseSocket(lineEnd_);
     CloseSocket(peer_);
     env_.reset();
@@ -127,6 +134,43 @@ class SessionIoTest : public ::testing::Test {
     env_ = std::make_unique<test_support::ScopedEnv>("MORV_COM1", "fd:" + std::to_string(lineEnd_));
     ASSERT_TRUE(session::FossilOpen(1));
     session::Info().comPort = 1;
+  }
+
+  // COM1 over a pty whose modem lines the test drops with DropCarrier();
+  // peer_ is the pty's master side. The clock is the host's.
+  void OpenRemoteModemLine() {
+    platform::SetClockForTesting(nullptr);
+    platform::DateTime now = platform::Now();
+    session::Info().startSeconds = now.hour * 3600 + now.minute * 60 + now.second;
+    CarrierDetect() = true;
+    platform::SetModemLinesQueryForTesting([](int, int* bits) {
+      *bits = TIOCM_DSR | TIOCM_CTS | (CarrierDetect() ? TIOCM_CAR : 0);
+      return 0;
+    });
+    peer_ = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(peer_, 0);
+    ASSERT_EQ(grantpt(peer_), 0);
+    ASSERT_EQ(unlockpt(peer_), 0);
+    lineEnd_ = open(ptsname(peer_), O_RDWR | O_NOCTTY);
+    ASSERT_GE(lineEnd_, 0);
+    env_ = std::make_unique<test_support::ScopedEnv>("MORV_COM1", "fd:" + std::to_string(lineEnd_));
+    ASSERT_TRUE(session::FossilOpen(1));
+    session::Info().comPort = 1;
+  }
+
+  static std::atomic<bool>& CarrierDetect() {
+    static std::atomic<bool> up{true};
+    return up;
+  }
+
+  // Drops DCD after the given time, from another thread; the moment of the
+  // drop goes to *droppedAtMs.
+  static std::thread DropCarrierAfter(int64_t ms, std::atomic<int64_t>* droppedAtMs) {
+    return std::thread([ms, droppedAtMs] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      *droppedAtMs = platform::MonotonicMs();
+      CarrierDetect() = false;
+    });
   }
 
   void SendFromCaller(std::string_view bytes) {
