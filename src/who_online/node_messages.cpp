@@ -2,6 +2,7 @@
 #include "who_online/node_messages.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 
 #include <array>
 
@@ -52,6 +53,29 @@ std::string WaitingMessage(const std::string& fileName) {
   fs.close(fd);
   return contents;
 }
+
+// Holds an advisory lock on the directory of the node message files while
+// one message is added, so that two lines writing to the same line at once
+// both reach it. Without a lockable directory the message is written anyway.
+class NodeDirectoryLock {
+ public:
+  explicit NodeDirectoryLock(const std::string& fileName) {
+    std::string hostPath;
+    if (platform::ResolveForCreate(fileName, &hostPath) != platform::kDosOk) return;
+    const std::string directory = platform::DirectoryPart(hostPath);
+    fd_ = platform::Fs().open(directory.empty() ? "." : directory.c_str(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd_ >= 0) platform::Fs().flock(fd_, LOCK_EX);
+  }
+  ~NodeDirectoryLock() {
+    if (fd_ >= 0) platform::Fs().close(fd_);  // releases the lock
+  }
+  NodeDirectoryLock(const NodeDirectoryLock&) = delete;
+  NodeDirectoryLock& operator=(const NodeDirectoryLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
 
 std::string ShownName(const formats::UserOnRecord& record) {
   return door::State().handleMode ? formats::UserOnAlias(record) : formats::UserOnName(record);
@@ -105,6 +129,7 @@ std::vector<formats::UserOnRecord> MessageReceivers(
 
 int DeliverNodeMessage(int line, std::string_view text) {
   const std::string fileName = NodeMessageFileName(line);
+  NodeDirectoryLock lock(fileName);
   return platform::DosReplaceFile(fileName, WaitingMessage(fileName) + std::string(text));
 }
 

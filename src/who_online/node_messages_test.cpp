@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -143,6 +144,35 @@ TEST_F(DeliveryTest, AWaitingFileInOtherCaseIsTheOneAddedTo) {
   ASSERT_EQ(DeliverNodeMessage(4, "new\r\n"), 0);
   EXPECT_EQ(ts::ReadBytes(raDir_ + "node4.ra"), "waiting\r\nnew\r\n");
   EXPECT_FALSE(std::filesystem::exists(raDir_ + "NODE4.RA"));
+}
+
+TEST_F(DeliveryTest, TwoLinesWritingToOneLineAtOnceBothReachIt) {
+  constexpr int kEach = 40;
+  pid_t writers[2];
+  for (int w = 0; w < 2; ++w) {
+    writers[w] = fork();
+    ASSERT_GE(writers[w], 0);
+    if (writers[w] == 0) {
+      int failed = 0;
+      for (int i = 0; i < kEach; ++i) {
+        failed |=
+            DeliverNodeMessage(7, "from " + std::to_string(w) + " #" + std::to_string(i) + "\r\n");
+      }
+      _exit(failed == 0 ? 0 : 1);
+    }
+  }
+  for (pid_t writer : writers) {
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const std::string file = ts::ReadBytes(raDir_ + "NODE7.RA");
+  for (int w = 0; w < 2; ++w) {
+    for (int i = 0; i < kEach; ++i) {
+      const std::string message = "from " + std::to_string(w) + " #" + std::to_string(i) + "\r\n";
+      EXPECT_NE(file.find(message), std::string::npos) << message;
+    }
+  }
 }
 
 TEST_F(DeliveryTest, AFailureLeavesNoTemporaryFileBehind) {

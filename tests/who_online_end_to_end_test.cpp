@@ -1,0 +1,253 @@
+// End to end: the real door's /WHO screen with the caller on a pty or a
+// socket: the caller's cursor keys, tagging, a node message that arrives as
+// a file, special keys inside the message editor, a hang-up inside it, and
+// several lines running the screen at once while SEMA.DAT is replaced.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "door_end_to_end_test_fixture.h"
+#include "formats/semaphore_table.h"
+
+namespace door_e2e {
+namespace {
+
+namespace ts = test_support;
+
+const std::string kHelp = "move to least/next page";
+const std::string kEditorNotice = "Message to tagged users";
+const std::string kPrompt =
+    ">>>>> Press \xfa"
+    "ENTER\xfa to continue <<<<<";
+
+ts::UserOnFields Online(const std::string& name, uint8_t line) {
+  ts::UserOnFields user;
+  user.userName = name;
+  user.alias = name.substr(0, name.find(' '));
+  user.line = line;
+  user.location = "Harbour";
+  return user;
+}
+
+// Reads until the text (without sequences) occurs count times.
+bool ReadUntilShown(int fd, std::string* received, const std::string& text, size_t count = 1) {
+  return ts::ReadUntil(
+      fd, received,
+      [&](const std::string& bytes) {
+        const std::string plain = WithoutAnsi(bytes);
+        size_t seen = 0;
+        for (size_t at = plain.find(text); at != std::string::npos; at = plain.find(text, at + 1))
+          ++seen;
+        return seen >= count;
+      },
+      kGenerousMs);
+}
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+std::string ExpectedMessage(const std::string& sender, const std::vector<std::string>& lines) {
+  std::string text =
+      "        MORV V1.00+   Who is online node message\r\n\r\n" + sender + "  said:\r\n\r\n";
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text + "\r\n\x0b]258\x01\r\n";
+}
+
+void WriteSemaphoreTable(const std::string& path) {
+  formats::SemaphoreRecord record;
+  formats::SetSemaphoreLine(record, "3");
+  formats::SetSemaphoreName(record, path + ".none");
+  formats::SetSemaphoreMessage(record, "Mailer on line 3");
+  std::string bytes(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size());
+  ts::WriteBytes(path, bytes + bytes);
+}
+
+TEST(WhoOnlineEndToEndTest, CursorKeysTagAndAMessageArrivesAsAFileOverAPty) {
+  Installation install;
+  install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());
+  WriteSemaphoreTable(install.programDir + "SEMA.DAT");
+  ts::WriteUserOnBbs(install.systemDir, {Online("Edda Winterbourne", 1), Online("Anna Ashford", 2),
+                                         Online("Bert Bell", 3), Online("Carl Crane", 4)});
+  ts::PtyPair pty;
+  ASSERT_TRUE(ts::OpenPtyPair(&pty));
+  HeadlessDoor door;
+  ASSERT_TRUE(door.Start(install, {"/WHO"}, false, {{"MORV_COM1", pty.slaveName}}));
+
+  std::string received;
+  ASSERT_TRUE(ReadUntilShown(pty.master, &received, kHelp)) << WithoutAnsi(received);
+  ts::ClosePtySlave(pty);
+  EXPECT_NE(WithoutAnsi(received).find("Who is online at Lantern Point BBS"), std::string::npos);
+  EXPECT_NE(WithoutAnsi(received).find("Carl Crane"), std::string::npos);
+  // Down three times, in the three forms terminals send: the cursor stands on line 4.
+  ASSERT_TRUE(ts::WriteAll(pty.master, "\x1b[B\x1bOr\x1bOB W"));
+  ASSERT_TRUE(ReadUntilShown(pty.master, &received, kEditorNotice)) << WithoutAnsi(received);
+  // Home and Page down inside the editor do nothing; Escape alone sends.
+  ASSERT_TRUE(ts::WriteAll(pty.master,
+                           "Hello\x1b[H\x1b[6~ there\rbye\x7f\x7f"
+                           "e!"));
+  Pause(300);
+  ASSERT_TRUE(ts::WriteAll(pty.master, "\x1b"));
+  ASSERT_TRUE(ReadUntilShown(pty.master, &received, kPrompt)) << WithoutAnsi(received);
+  EXPECT_NE(WithoutAnsi(received).find("to Carl Crane ...  Ok!"), std::string::npos);
+  ASSERT_TRUE(ts::WriteAll(pty.master, "\r"));
+  ASSERT_TRUE(ReadUntilShown(pty.master, &received, kHelp, 2));
+  Pause(100);
+  ASSERT_TRUE(ts::WriteAll(pty.master, "\x1b"));
+  EXPECT_EQ(door.Wait(), 0);
+  ts::ClosePtyPair(pty);
+
+  EXPECT_EQ(ToText(ts::ReadFile(install.systemDir + "NODE4.RA")),
+            ExpectedMessage("Edda Winterbourne", {"Hello there", "be!"}));
+  for (int line : {1, 2, 3}) {
+    EXPECT_FALSE(ts::PathExists(install.systemDir + "NODE" + std::to_string(line) + ".RA"));
+  }
+  const std::string log = ToText(ts::ReadFile(install.logFile));
+  EXPECT_TRUE(IsDoorLogLine(log, "MORV: Write Msg to Carl Crane")) << log;
+  ExpectDropFilesWrittenBack(install, RemoteCaller(), DorInfoOnCom1());
+}
+
+TEST(WhoOnlineEndToEndTest, HangingUpInsideTheMessageEditorWritesTheDropFilesBack) {
+  Installation install;
+  install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());
+  WriteSemaphoreTable(install.programDir + "SEMA.DAT");
+  ts::WriteUserOnBbs(install.systemDir, {Online("Anna Ashford", 1)});
+  HeadlessDoor door;
+  ASSERT_TRUE(door.Start(install, {"/WHO"}));
+  std::string received;
+  ASSERT_TRUE(ReadUntilShown(door.caller, &received, kHelp)) << WithoutAnsi(received);
+  ASSERT_TRUE(ts::WriteAll(door.caller, " W"));
+  ASSERT_TRUE(ReadUntilShown(door.caller, &received, kEditorNotice));
+  ASSERT_TRUE(ts::WriteAll(door.caller, "half a mess"));
+  Pause(100);
+  close(door.caller);
+  door.caller = -1;
+  EXPECT_EQ(door.Wait(), 0);
+  EXPECT_FALSE(ts::PathExists(install.systemDir + "NODE1.RA"));
+  const std::string log = ToText(ts::ReadFile(install.logFile));
+  EXPECT_TRUE(IsDoorLogLine(log, "Carrier lost")) << log;
+  ExpectDropFilesWrittenBack(install, RemoteCaller(), DorInfoOnCom1());
+}
+
+// A door on its own line: its line directory with its drop files, its
+// caller on a socket.
+struct LineDoor {
+  std::string lineDir;
+  ts::ExitInfoBbsFields exitInfo;
+  ts::DorInfoFields dorInfo;
+  ts::ChildProcess child;
+  int caller = -1;
+
+  ~LineDoor() {
+    if (child.pid > 0) ts::WaitChild(child, 1);
+    ts::CloseChildStreams(child);
+    if (caller >= 0) close(caller);
+  }
+
+  bool Start(const Installation& install, int line, const std::string& name) {
+    lineDir = install.root.MakeSubdir("RA/NODE" + std::to_string(line)) + "/";
+    exitInfo = RemoteCaller();
+    exitInfo.userName = name;
+    dorInfo = DorInfoOnCom1();
+    ts::WriteExitInfoBbs(lineDir, exitInfo);
+    ts::WriteDorInfo(lineDir, "DORINFO1.DEF", dorInfo);
+    int childEnd = -1;
+    if (!ts::OpenSocketPair(&caller, &childEnd)) return false;
+    ts::ChildOptions options;
+    options.program = install.morv;
+    options.arguments = {"/WHO"};
+    options.workingDirectory = lineDir;
+    options.environment = {{"RA", install.systemDir}, {"MORV_COM1", "fd:7"}};
+    options.inheritedFds = {{childEnd, 7}};
+    bool started = ts::StartChild(options, &child);
+    close(childEnd);
+    return started;
+  }
+};
+
+TEST(WhoOnlineEndToEndTest, SeveralLinesRunTheScreenWhileTheTableIsReplaced) {
+  constexpr int kLines = 3;
+  constexpr int kRounds = 3;
+  Installation install;
+  install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());
+  Bytes config = DefaultMorvCfg();
+  platform::PutI16(config.data(), 2590, 25);  // paging needs more than one page
+  ts::WriteFile(install.programDir, "MORV.CFG", config);
+  const std::string table = install.programDir + "SEMA.DAT";
+  WriteSemaphoreTable(table);
+  std::vector<ts::UserOnFields> online;
+  for (int line = 1; line <= kLines; ++line)
+    online.push_back(Online("Caller Of Line" + std::to_string(line), line));
+  ts::WriteUserOnBbs(install.systemDir, online);
+
+  std::atomic<bool> doorsRunning{true};
+  std::atomic<int> replacements{0};
+  std::thread editor([&] {
+    // What the editor does to the table at each stored change.
+    formats::SemaphoreRecord record;
+    formats::SetSemaphoreLine(record, "ALL");
+    formats::SetSemaphoreName(record, table + ".none");
+    while (doorsRunning) {
+      formats::SetSemaphoreMessage(record, "change " + std::to_string(replacements.load()));
+      if (formats::ReplaceSemaphoreRecord(table, install.programDir + "SEMA.TMP",
+                                          1 + replacements % 2, record) == 0)
+        ++replacements;
+    }
+  });
+
+  std::vector<std::unique_ptr<LineDoor>> doors;
+  for (int line = 1; line <= kLines; ++line) {
+    doors.push_back(std::make_unique<LineDoor>());
+    ASSERT_TRUE(doors.back()->Start(install, line, online[line - 1].userName));
+  }
+  std::vector<std::string> received(kLines);
+  for (int i = 0; i < kLines; ++i) {
+    ASSERT_TRUE(ReadUntilShown(doors[i]->caller, &received[i], kHelp)) << WithoutAnsi(received[i]);
+  }
+  for (int round = 0; round < kRounds; ++round) {
+    for (int i = 0; i < kLines; ++i) {
+      std::string keys;
+      for (int k = 0; k < 5; ++k) keys += "\x1b[6~\x1b[5~";
+      keys += "AWround " + std::to_string(round) + "\x1b\r";
+      ASSERT_TRUE(ts::WriteAll(doors[i]->caller, keys));
+    }
+    for (int i = 0; i < kLines; ++i) {
+      ASSERT_TRUE(ReadUntilShown(doors[i]->caller, &received[i], kPrompt, round + 1))
+          << WithoutAnsi(received[i]);
+    }
+  }
+  Pause(200);
+  for (int i = 0; i < kLines; ++i) ASSERT_TRUE(ts::WriteAll(doors[i]->caller, "\x1b"));
+  for (int i = 0; i < kLines; ++i) {
+    received[i] += ts::ReadToEnd(doors[i]->caller, kGenerousMs);
+    EXPECT_EQ(ts::WaitChild(doors[i]->child, kGenerousMs), 0) << i;
+    EXPECT_NE(WithoutAnsi(received[i]).find("Back to BBS ..."), std::string::npos);
+  }
+  doorsRunning = false;
+  editor.join();
+  EXPECT_GT(replacements.load(), 0);
+
+  for (int line = 1; line <= kLines; ++line) {
+    const std::string file =
+        ToText(ts::ReadFile(install.systemDir + "NODE" + std::to_string(line) + ".RA"));
+    for (int sender = 1; sender <= kLines; ++sender) {
+      for (int round = 0; round < kRounds; ++round) {
+        const std::string message =
+            ExpectedMessage(online[sender - 1].userName, {"round " + std::to_string(round)});
+        EXPECT_EQ(file.find(message) != std::string::npos, sender != line)
+            << "line " << line << " from " << sender << " round " << round;
+      }
+    }
+  }
+  for (const auto& door : doors) {
+    EXPECT_EQ(ts::ReadFile(door->lineDir + "EXITINFO.BBS").size(), ts::kExitInfoBbsSize);
+  }
+}
+
+}  // namespace
+}  // namespace door_e2e
