@@ -194,9 +194,7 @@ TEST(WhoOnlineEndToEndTest, SeveralLinesRunTheScreenWhileTheTableIsReplaced) {
     formats::SetSemaphoreName(record, table + ".none");
     while (doorsRunning) {
       formats::SetSemaphoreMessage(record, "change " + std::to_string(replacements.load()));
-      if (formats::ReplaceSemaphoreRecord(table, install.programDir + "SEMA.TMP",
-                                          1 + replacements % 2, record) == 0)
-        ++replacements;
+      if (formats::ReplaceSemaphoreRecord(table, 1 + replacements % 2, record) == 0) ++replacements;
     }
   });
 
