@@ -6,6 +6,7 @@
 #include "caller_lists/class_coloured_text.h"
 #include "door/banner.h"
 #include "session/session_output.h"
+#include "text/text_utility.h"
 
 namespace caller_lists {
 namespace {
@@ -34,7 +35,7 @@ void ShowListHeader(std::string_view title, std::string_view columnHeader) {
   session::SessionWriteLine();
   int pad = TitleIndent(title);
   session::SessionWriteLine("\x1b[" + std::to_string(pad) + "C" + ClassColouredText(title));
-  session::SessionWrite(session::RepeatChar(' ', static_cast<uint8_t>(pad)));
+  session::SessionWrite(text::RepeatChar(' ', static_cast<uint8_t>(pad)));
   session::SessionWriteLine(ClassColouredText(Rule(title.size())));
   session::SessionWriteLine();
   session::SessionWriteLine(ClassColouredText(columnHeader));

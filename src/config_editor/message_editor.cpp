@@ -7,10 +7,10 @@
 #include "config_editor/editor_files.h"
 #include "config_editor/screen_layout.h"
 #include "platform/screen.h"
+#include "text/text_utility.h"
 #include "textui/class_colour_writer.h"
 #include "textui/fields.h"
 #include "textui/menu.h"
-#include "textui/text_utility.h"
 #include "textui/windows.h"
 
 namespace config_editor {
@@ -62,7 +62,7 @@ void DrawScreen() {
   // Rules under the headings and above the footer, joining the frame, and
   // the column between, from the top edge to the lower rule.
   platform::CrtTextColor(9);
-  std::string rule = "\xC3" + textui::RepeatChar('\xC4', window.cols + 2) + "\xB4";
+  std::string rule = "\xC3" + text::RepeatChar('\xC4', window.cols + 2) + "\xB4";
   for (int row : layout::kRuleRows) {
     platform::CrtGotoXY(window.x, row);
     platform::CrtWrite(rule);
@@ -108,7 +108,7 @@ void StatusMessageScreen() {
     int length = static_cast<int>(text.size());
     if (length < layout::kTextWidth) {
       platform::CrtGotoXY(layout::kTextColumn + length, row);
-      platform::CrtWrite(textui::RepeatChar(' ', layout::kTextWidth - length));
+      platform::CrtWrite(text::RepeatChar(' ', layout::kTextWidth - length));
     }
   }
   textui::CloseWindow(true);

@@ -16,11 +16,11 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/speaker.h"
+#include "text/text_utility.h"
 #include "text/whole_number.h"
 #include "textui/class_colour_writer.h"
 #include "textui/fields.h"
 #include "textui/menu.h"
-#include "textui/text_utility.h"
 #include "textui/windows.h"
 
 namespace config_editor {
@@ -183,7 +183,7 @@ void ShowCounter() {
   platform::CrtTextBackground(0);
   // Blank up to the box's frame, so a shorter counter leaves nothing behind.
   platform::CrtGotoXY(at.x, at.y);
-  platform::CrtWrite(textui::RepeatChar(' ', 16));
+  platform::CrtWrite(text::RepeatChar(' ', 16));
   platform::CrtGotoXY(at.x, at.y);
   textui::WriteClassColoured("record: ");
   int shown = state.isNew ? state.recordCount + 1 : state.currentRecord;
@@ -199,7 +199,7 @@ void ShowCounter() {
 void ShowFields() {
   for (const layout::ValuePlace* value : {&layout::kLine, &layout::kSemaphore, &layout::kMessage}) {
     platform::CrtGotoXY(value->field.at.x, value->field.at.y);
-    platform::CrtWrite(textui::RepeatChar(' ', value->shownWidth));
+    platform::CrtWrite(text::RepeatChar(' ', value->shownWidth));
   }
   const struct {
     const layout::ValuePlace& place;
@@ -215,7 +215,7 @@ void ShowFields() {
 
 // A change of letter case alone does not count as a change.
 void NoteChange(const std::string& before, const std::string& after) {
-  if (textui::UpperCase(before) != textui::UpperCase(after)) state.isChanged = true;
+  if (text::UpperCase(before) != text::UpperCase(after)) state.isChanged = true;
 }
 
 std::string EditText(const layout::ValuePlace& place, const std::string& text) {
@@ -229,7 +229,7 @@ void EditLine() {
   int32_t number = 0;
   if (text::ParseWholeNumber(line, &number)) {
     if (number > 255 || number < 1) line = previous;
-  } else if (textui::UpperCase(line) == "ALL") {
+  } else if (text::UpperCase(line) == "ALL") {
     line = "ALL";
   } else {
     line = previous;

@@ -3,6 +3,7 @@
 
 #include "caller_lists/today_list.h"
 #include "session/utility.h"
+#include "text/text_utility.h"
 #include "who_online/who_screen.h"
 
 namespace door {
@@ -28,7 +29,7 @@ const OptionEntry kOptions[] = {
 
 std::string OptionWord(std::string_view parameter) {
   if (parameter.empty()) return {};
-  return session::UpperCase(parameter.substr(1));
+  return text::UpperCase(parameter.substr(1));
 }
 
 DoorOption MatchOption(std::string_view parameter) {

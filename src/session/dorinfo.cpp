@@ -17,6 +17,7 @@
 #include "session/session_info.h"
 #include "session/session_startup_local.h"
 #include "session/utility.h"
+#include "text/text_utility.h"
 
 namespace session {
 namespace {
@@ -67,7 +68,7 @@ void ReadDorInfo1(SessionInfo& info) {
 void SearchSbbsDorInfo(SessionInfo& info) {
   std::vector<std::string> names;
   if (platform::DosFindAll(info.systemPath + formats::kDorInfoPattern, &names) != 0) names.clear();
-  std::string wanted = UpperCase(info.userName);
+  std::string wanted = text::UpperCase(info.userName);
   for (const std::string& name : names) {
     platform::TextReader reader;
     if (platform::TextOpenRead(info.systemPath + name, &reader) != 0) continue;

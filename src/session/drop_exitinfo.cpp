@@ -16,6 +16,7 @@
 #include "session/session_info.h"
 #include "session/session_startup_local.h"
 #include "session/utility.h"
+#include "text/text_utility.h"
 #include "text/whole_number.h"
 
 namespace session {
@@ -103,7 +104,7 @@ void ReadExitInfoEzy(SessionInfo& info) {
 bool FindNodeParameter(uint8_t* node) {
   bool found = false;
   for (const std::string& parameter : platform::Parameters()) {
-    std::string rest = UpperCase(parameter);
+    std::string rest = text::UpperCase(parameter);
     if (rest.empty()) continue;
     rest.erase(0, 1);
     if (rest.rfind("N=", 0) != 0) continue;

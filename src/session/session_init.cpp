@@ -15,6 +15,7 @@
 #include "session/session_shutdown.h"
 #include "session/session_status.h"
 #include "session/utility.h"
+#include "text/text_utility.h"
 
 namespace session {
 namespace {
@@ -25,7 +26,7 @@ InitState initState;
 bool TestOptionGiven() {
   bool given = false;
   for (const std::string& parameter : platform::Parameters()) {
-    std::string upper = UpperCase(parameter);
+    std::string upper = text::UpperCase(parameter);
     if (!upper.empty() && upper.substr(1) == "TEST") given = true;
   }
   return given;

@@ -378,6 +378,4 @@ void SessionDelay(uint16_t milliseconds) {
   if (!platform::Delay(milliseconds)) SessionUpdateStatus(false);
 }
 
-std::string RepeatChar(char ch, uint8_t count) { return std::string(count, ch); }
-
 }  // namespace session

@@ -33,7 +33,6 @@ void SessionSetBackground(uint8_t colour);
 uint8_t SessionWhereX();
 uint8_t SessionWhereY();
 void SessionDelay(uint16_t milliseconds);
-std::string RepeatChar(char ch, uint8_t count);
 
 // A line on the local screen only: nothing is sent or captured, and the
 // status line is kept on row 25 (for the messages of a lost carrier).

@@ -393,12 +393,6 @@ TEST_F(OutputTest, WhereXYReportTheLocalCursor) {
   EXPECT_EQ(session::SessionWhereY(), 4);
 }
 
-TEST_F(OutputTest, RepeatCharGivesCountCopies) {
-  EXPECT_EQ(session::RepeatChar('-', 0), "");
-  EXPECT_EQ(session::RepeatChar('-', 3), "---");
-  EXPECT_EQ(session::RepeatChar('\xC4', 255), std::string(255, '\xC4'));
-}
-
 TEST_F(OutputTest, RemoteSessionSendsTheCapturedBytesToTheCaller) {
   OpenRemoteLine();
   StartSession();

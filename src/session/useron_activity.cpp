@@ -10,6 +10,7 @@
 #include "platform/exit_chain.h"
 #include "session/session_info.h"
 #include "session/utility.h"
+#include "text/text_utility.h"
 
 namespace session {
 namespace {
@@ -32,14 +33,14 @@ void SetOnlineActivity(std::string_view text) {
   int64_t size = 0;
   OrFail(platform::DosFileSize(file, &size));
   const int64_t recordCount = size / static_cast<int64_t>(kUserOnRecordSize);
-  const std::string wanted = UpperCase(info.userName);
+  const std::string wanted = text::UpperCase(info.userName);
   formats::UserOnRecord record;
   int64_t recordsRead = 0;
   bool matches = false;
   do {
     OrFail(platform::DosRead(file, record.bytes.data(), record.bytes.size()));
     ++recordsRead;
-    matches = UpperCase(formats::UserOnName(record)) == wanted;
+    matches = text::UpperCase(formats::UserOnName(record)) == wanted;
   } while (!matches && recordsRead < recordCount);
 
   if (matches) {

@@ -72,12 +72,6 @@ std::string GetProgramDirectory() {
   return path.substr(0, lastSeparator + 1);
 }
 
-std::string UpperCase(std::string_view text) {
-  std::string result(text);
-  for (char& ch : result) ch = platform::AsciiUpper(ch);
-  return result;
-}
-
 std::string TwoDigits(int32_t value) {
   if (value >= 0 && value < 10) return std::string("0") + static_cast<char>('0' + value);
   return std::to_string(value);

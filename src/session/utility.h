@@ -10,7 +10,6 @@ namespace session {
 bool FileExists(std::string_view name);
 void AddBackslash(std::string& path);  // the path's own separator, "/" when none
 std::string GetProgramDirectory();
-std::string UpperCase(std::string_view text);
 std::string TwoDigits(int32_t value);
 std::string HexWord(uint16_t value);
 int32_t IntPower(int32_t base, int32_t exponent);

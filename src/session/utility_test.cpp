@@ -90,20 +90,6 @@ TEST(GetProgramDirectoryTest, IsTheDirectoryOfTheRunningProgram) {
   EXPECT_EQ(platform::ProgramPath(), directory + "session_core_test");
 }
 
-TEST(UpperCaseTest, OnlyAToZChange) {
-  struct Case {
-    std::string text;
-    std::string expected;
-  } cases[] = {
-      {"abcxyz", "ABCXYZ"},
-      {"Mixed 123 {}", "MIXED 123 {}"},
-      {"`az{", "`AZ{"},
-      {"\x84\x81\x94\xA4", "\x84\x81\x94\xA4"},  // CP437 accented letters stay
-      {"", ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(UpperCase(c.text), c.expected) << c.text;
-}
-
 TEST(TwoDigitsTest, LeadingZeroBelowTen) {
   struct Case {
     int32_t value;

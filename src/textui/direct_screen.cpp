@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/screen.h"
-#include "textui/text_utility.h"
+#include "text/text_utility.h"
 
 namespace textui {
 
@@ -37,12 +37,12 @@ void ShowHelpLine(std::string_view text, uint8_t colour, uint8_t background) {
 void HideCursor() { platform::CrtSetCursorVisible(false); }
 
 void DrawBox(int x1, int y1, int x2, int y2) {
-  std::string rule = RepeatChar('\xC4', x2 - x1 - 1);
+  std::string rule = text::RepeatChar('\xC4', x2 - x1 - 1);
   platform::CrtGotoXY(x1, y1);
   platform::CrtWrite("\xDA" + rule + "\xBF");
   for (int row = y1 + 1; row < y2; ++row) {
     platform::CrtGotoXY(x1, row);
-    platform::CrtWrite("\xB3" + RepeatChar(' ', x2 - x1 - 1) + "\xB3");
+    platform::CrtWrite("\xB3" + text::RepeatChar(' ', x2 - x1 - 1) + "\xB3");
   }
   platform::CrtGotoXY(x1, y2);
   platform::CrtWrite("\xC0" + rule + "\xD9");

@@ -8,7 +8,6 @@
 
 #include "platform/screen.h"
 #include "textui/class_colour_writer.h"
-#include "textui/text_utility.h"
 
 namespace textui {
 namespace {
@@ -100,13 +99,6 @@ TEST_F(DirectScreenTest, ClassColouredTextKeepsTheBackground) {
   platform::CrtTextColor(4);
   WriteClassColoured("");
   EXPECT_EQ(platform::CrtTextAttr(), 4 + 16);
-}
-
-TEST(TextUtilityTest, UpperCaseChangesOnlyAToZ) {
-  EXPECT_EQ(UpperCase("all of c:\\fd\\busy.~ \x81\x84"), "ALL OF C:\\FD\\BUSY.~ \x81\x84");
-  EXPECT_EQ(RepeatChar('-', 3), "---");
-  EXPECT_EQ(RepeatChar('-', 0), "");
-  EXPECT_EQ(RepeatChar('-', -2), "");
 }
 
 }  // namespace

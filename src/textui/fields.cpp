@@ -4,8 +4,8 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/speaker.h"
+#include "text/text_utility.h"
 #include "text/whole_number.h"
-#include "textui/text_utility.h"
 
 namespace textui {
 namespace {
@@ -18,14 +18,14 @@ void DrawEmptyField(const FieldPlace& place, const FieldStyle& style) {
   platform::CrtGotoXY(place.at.x, place.at.y);
   platform::CrtTextColor(style.colour);
   platform::CrtTextBackground(style.background);
-  platform::CrtWrite(RepeatChar(style.fillChar, place.width));
+  platform::CrtWrite(text::RepeatChar(style.fillChar, place.width));
 }
 
 // The working text at the field's start, padded with the fill to width.
 void ShowWorkingText(const FieldPlace& place, const FieldStyle& style, const std::string& text) {
   platform::CrtGotoXY(place.at.x, place.at.y);
   platform::CrtWrite(text);
-  platform::CrtWrite(RepeatChar(style.fillChar, place.width - static_cast<int>(text.size())));
+  platform::CrtWrite(text::RepeatChar(style.fillChar, place.width - static_cast<int>(text.size())));
 }
 
 // A short beep for a key the text field does not take, as the editor beeps

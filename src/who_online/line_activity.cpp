@@ -10,6 +10,7 @@
 #include "platform/dos_path.h"
 #include "platform/exit_chain.h"
 #include "session/utility.h"
+#include "text/text_utility.h"
 #include "text/whole_number.h"
 #include "who_online/who_page.h"
 
@@ -95,7 +96,7 @@ void LookupLineActivity(int firstLine) {
       for (int line : PatternLines(semaphore)) SetLine(page, line, message);
       continue;
     }
-    if (session::UpperCase(formats::SemaphoreLine(record)) == "ALL") {
+    if (text::UpperCase(formats::SemaphoreLine(record)) == "ALL") {
       if (!session::FileExists(semaphore)) continue;
       SetEveryLine(page, message);
       return;

@@ -1,13 +1,13 @@
 // Upper case (a to z only) and repeated characters.
-#include "textui/text_utility.h"
+#include "text/text_utility.h"
 
-#include "platform/dos_path.h"
-
-namespace textui {
+namespace text {
 
 std::string UpperCase(std::string_view text) {
   std::string upper(text);
-  for (char& ch : upper) ch = platform::AsciiUpper(ch);
+  for (char& ch : upper) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  }
   return upper;
 }
 
@@ -15,4 +15,4 @@ std::string RepeatChar(char character, int count) {
   return count > 0 ? std::string(static_cast<size_t>(count), character) : std::string();
 }
 
-}  // namespace textui
+}  // namespace text
