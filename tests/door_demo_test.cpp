@@ -78,5 +78,112 @@ TEST(DemoBbsTest, LaysOutABbsOnWhichTheDoorRuns) {
   EXPECT_EQ(dorInfo[10], std::to_string(minutes));
 }
 
+TEST(DemoBbsTest, HelpAndWrongArguments) {
+  std::string out;
+  EXPECT_EQ(RunProgram(BuildDir() + "/demo_bbs", {"--help"}, "", {}, &out), 0);
+  EXPECT_EQ(out.rfind("Usage: demo_bbs [--kind ra2|ra111|proboard|sbbs|ezycom] DIRECTORY\n", 0), 0u)
+      << out;
+  test_support::TempDir scratch;
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{},
+                                                    {"--kind", "wildcat", scratch.path()},
+                                                    {"--kind"},
+                                                    {scratch.path(), scratch.path()},
+                                                    {"--frobnicate", scratch.path()}}) {
+    EXPECT_EQ(RunProgram(BuildDir() + "/demo_bbs", arguments, "", {}, &out), 2);
+    EXPECT_EQ(out, "");
+  }
+  EXPECT_FALSE(test_support::PathExists(scratch.path() + "/MORV.CFG"));
+}
+
+// What a session on the demo BBS of a kind shows and writes back, from the
+// field tables of the kind's files.
+struct DemoKindCase {
+  const char* kind;
+  const char* description;  // as demo_bbs names the kind
+  const char* system;       // below the demo directory
+  const char* line;         // where the door starts
+  const char* exitInfo;     // the drop file written back, below the demo directory
+  size_t exitInfoSize;
+  size_t minutesOffset;
+  const char* dorInfo;  // the DORINFO rewritten (eleven lines), or nullptr
+};
+
+void PrintTo(const DemoKindCase& c, std::ostream* os) { *os << c.kind; }
+
+class DemoKindTest : public ::testing::TestWithParam<DemoKindCase> {};
+
+// A /TEST /HANDLE session on the sysop's 80 x 25 screen, started through the
+// demo's run-door: the door detects the kind (its system path is the kind's
+// directory), reports the paths, the caller and the sysop, ends with the farewell and writes the
+// drop files back.
+TEST_P(DemoKindTest, TestSessionRunsOnTheDemoOfTheKind) {
+  const DemoKindCase& c = GetParam();
+  test_support::TempDir scratch;
+  const std::string demo = scratch.path();
+  std::string out;
+  ASSERT_EQ(RunProgram(BuildDir() + "/demo_bbs", {"--kind", c.kind, demo}, "", {}, &out), 0) << out;
+  EXPECT_NE(out.find(std::string("(") + c.description + ")"), std::string::npos) << out;
+  std::filesystem::copy_file(BuildDir() + "/morv", demo + "/morv");
+  const std::string exitInfoPath = demo + "/" + c.exitInfo;
+  const Bytes exitInfoBefore = test_support::ReadFile(exitInfoPath);
+  ASSERT_EQ(exitInfoBefore.size(), c.exitInfoSize);
+  const uint16_t minutesBefore = platform::GetU16(exitInfoBefore.data(), c.minutesOffset);
+
+  test_support::TmuxPane pane;
+  ASSERT_TRUE(pane.Available()) << "tmux is needed (scripts/install-deps installs it)";
+  ASSERT_TRUE(pane.Start("env LANG=C.UTF-8 " + ShellQuote(demo + "/run-door") + " /TEST /HANDLE"));
+  const std::string systemRow =
+      "System-Path                       : " + demo + "/" + c.system + "/";
+  const std::string lineRow = "Line-Path (where EXITINFO.BBS is) : " + demo + "/" + c.line + "/";
+  std::vector<std::string> report;
+  bool reported = pane.WaitForRows(
+      [&](const std::vector<std::string>& rows) {
+        report = rows;
+        return RowStartingWith(rows, systemRow) >= 0;
+      },
+      kGenerousMs);
+  ASSERT_TRUE(reported) << Joined(report);
+  EXPECT_GE(RowStartingWith(report, lineRow), 0) << Joined(report);
+  EXPECT_GE(RowStartingWith(report, "User                              : Mara Lindqvist"), 0);
+  EXPECT_GE(RowStartingWith(report, "SysOp                             : Sam Sysop"), 0);
+  ASSERT_EQ(pane.WaitForExit(kGenerousMs), 0);
+  EXPECT_GE(RowStartingWith(pane.Rows(), "Back to BBS ..."), 0) << Joined(pane.Rows());
+
+  // Everything sent to the caller is in DOOR.ANS beside the program.
+  const std::string capture = ToText(test_support::ReadFile(demo + "/DOOR.ANS"));
+  EXPECT_NE(WithoutAnsi(capture).find("Back to BBS ..."), std::string::npos);
+
+  // The drop file came back whole with the minutes left.
+  const Bytes exitInfo = test_support::ReadFile(exitInfoPath);
+  ASSERT_EQ(exitInfo.size(), exitInfoBefore.size());
+  const uint16_t minutes = platform::GetU16(exitInfo.data(), c.minutesOffset);
+  EXPECT_TRUE(minutes == minutesBefore || minutes + 1 == minutesBefore) << minutes;
+  Bytes unchanged = exitInfo;
+  unchanged[c.minutesOffset] = exitInfoBefore[c.minutesOffset];
+  unchanged[c.minutesOffset + 1] = exitInfoBefore[c.minutesOffset + 1];
+  EXPECT_EQ(unchanged, exitInfoBefore);
+  if (c.dorInfo != nullptr) {
+    std::vector<std::string> dorInfo =
+        test_support::SplitLines(ToText(test_support::ReadFile(demo + "/" + c.dorInfo)));
+    ASSERT_EQ(dorInfo.size(), 11u);
+    EXPECT_EQ(dorInfo[6] + " " + dorInfo[7], "MARA LINDQVIST");
+    EXPECT_EQ(dorInfo[10], std::to_string(minutes));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DemoKindTest,
+    ::testing::Values(DemoKindCase{"ra2", "RemoteAccess 2.0x", "RA", "RA/LINE1",
+                                   "RA/LINE1/EXITINFO.BBS", 2363, 1293, "RA/LINE1/DORINFO1.DEF"},
+                      DemoKindCase{"ra111", "RemoteAccess 1.11", "RA", "RA/LINE1",
+                                   "RA/LINE1/EXITINFO.BBS", 1493, 435, "RA/LINE1/DORINFO1.DEF"},
+                      DemoKindCase{"proboard", "ProBoard 2.0x", "PB", "PB/LINE1",
+                                   "PB/LINE1/EXITINFO.BBS", 2363, 1293, "PB/LINE1/DORINFO1.DEF"},
+                      DemoKindCase{"sbbs", "SBBS 1.17-3", "SBBS", "SBBS/LINE1",
+                                   "SBBS/LINE1/EXITINFO.BBS", 644, 435, "SBBS/DORINFO1.DEF"},
+                      DemoKindCase{"ezycom", "EzyCom 1.02", "EZY", "EZY", "EZY/EXITINFO.1", 1028,
+                                   572, nullptr}),
+    [](const ::testing::TestParamInfo<DemoKindCase>& p) { return std::string(p.param.kind); });
+
 }  // namespace
 }  // namespace door_e2e

@@ -1,158 +1,84 @@
-// demo_bbs: lays out a small RemoteAccess 2.0x BBS in a directory, so that
-// the door can be tried without a BBS: the door's own files beside where the
-// programs go, the BBS system directory with its configuration, list of
-// users online and recent calls, and the drop files of line 1.
-//
-//   <dir>/             MORV.CFG (defaults), SEMA.DAT (empty), MV_BNAME.CTL
-//   <dir>/RA/          CONFIG.RA, USERON.BBS, LASTCALL.BBS; RA.LOG is the log
-//   <dir>/RA/LINE1/    EXITINFO.BBS, DORINFO1.DEF of a local caller
-#include <cstdio>
-#include <filesystem>
-#include <stdexcept>
-#include <string>
-#include <system_error>
-#include <vector>
+// demo_bbs: lays out a small BBS of one of the five kinds in a directory, so
+// that the door can be tried without a BBS, and writes <dir>/run-door, which
+// starts the door on it as the BBS would.
+#include <sys/stat.h>
 
-#include "formats/config_record.h"
-#include "support/bbs_files.h"
-#include "support/last_call_file.h"
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "demo_bbs.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using namespace test_support;
+constexpr std::string_view kUsage =
+    "Usage: demo_bbs [--kind ra2|ra111|proboard|sbbs|ezycom] DIRECTORY\n"
+    "Lays out a small demo BBS (\"Harbour Lights BBS\") of the kind in DIRECTORY\n"
+    "(created when missing; RemoteAccess 2.0x without --kind): the door's own\n"
+    "files (MORV.CFG, SEMA.DAT, MV_BNAME.CTL) where morv and morvset go, the BBS's\n"
+    "configuration, users online and recent calls, and the drop files of a caller\n"
+    "on line 1 at the local console. DIRECTORY/run-door then starts the door there\n"
+    "as the BBS would, its arguments being the door's options.\n"
+    "\n"
+    "  --kind KIND   ra2 (RemoteAccess 2.0x), ra111 (RemoteAccess 1.11),\n"
+    "                proboard (ProBoard 2.0x), sbbs (SBBS 1.17-3), ezycom (EzyCom 1.02)\n"
+    "  --help        this text\n";
 
-constexpr const char* kBbsName = "Harbour Lights BBS";
-constexpr const char* kSysopName = "Sam Sysop";
-constexpr const char* kCallerName = "Mara Lindqvist";
-constexpr const char* kCallerAlias = "Moonraker";
-constexpr uint16_t kCallerMinutesLeft = 47;
-
-void WriteSystemDirectory(const std::string& system) {
-  ConfigRaFields config;
-  config.bbsName = kBbsName;
-  config.sysopName = kSysopName;
-  config.logFile = system + "/RA.LOG";
-  config.size = kConfigRa2Size;
-  WriteConfigRa(system, config);
-
-  std::vector<UserOnFields> online = {
-      {.userName = kCallerName,
-       .alias = kCallerAlias,
-       .line = 1,
-       .baudRate = 0,
-       .location = "Kallby",
-       .activityCode = 3,
-       .activityText = ""},
-      {.userName = "Olaf Brennecke",
-       .alias = "Cap'n O",
-       .line = 2,
-       .baudRate = 14400,
-       .location = "Nordhaven",
-       .activityCode = 2,
-       .activityText = ""},
-      {.userName = "Ines Albarran",
-       .alias = "Sparrow",
-       .line = 3,
-       .baudRate = 2400,
-       .location = "Puerto Lindo",
-       .activityCode = 1,
-       .activityText = ""},
-      {.userName = "",
-       .alias = "",
-       .line = 4,
-       .baudRate = 0,
-       .location = "",
-       .activityCode = 0,
-       .activityText = ""},
-      {.userName = "Tomasz Wierzba",
-       .alias = "Dr. Modem",
-       .line = 5,
-       .baudRate = 9600,
-       .location = "Stary Brod",
-       .activityCode = 255,
-       .activityText = "QWK-Mail"},
-  };
-  WriteUserOnBbs(system, online);
-
-  std::vector<LastCallFields> calls = {
-      {1, "Olaf Brennecke", "Cap'n O", "Nordhaven", 14400, 212, "00:12", "00:47", 0},
-      {2, "Greta Holmwood", "Tinker", "Elmsby", 2400, 38, "06:05", "06:21", 0},
-      {1, "Ines Albarran", "Sparrow", "Puerto Lindo", 2400, 77, "07:30", "07:58", 0},
-      {3, "Bertil Oxenstam", "Oxo", "Lake Varne", 9600, 1, "08:14", "08:40", 0},
-      {2, "Sysop Test Account", "Tester", "Harbour", 0, 5, "09:00", "09:02", 0},
-      {1, "Tomasz Wierzba", "Dr. Modem", "Stary Brod", 9600, 403, "10:45", "11:30", 0},
-      {3, "Lucia Fenwright", "Quill", "Marrow Bay", 19200, 12, "12:20", "12:41", 0},
-      {2, "Olaf Brennecke", "Cap'n O", "Nordhaven", 14400, 213, "13:02", "13:10", 1},
-      {1, "Hamid Castellane", "Nightowl", "Old Fenning", 2400, 1, "15:17", "15:49", 0},
-      {3, "Greta Holmwood", "Tinker", "Elmsby", 2400, 39, "17:33", "18:05", 0},
-      {2, "Piet van Halder", "Windmill", "Oosterveld", 28800, 12345, "19:48", "20:30", 0},
-      {1, "Ines Albarran", "Sparrow", "Puerto Lindo", 2400, 78, "21:06", "21:40", 0},
-      {3, "Rosalind Achterberg", "Roz", "Calder Mills", 4800, 3, "22:15", "22:51", 0},
-  };
-  WriteLastCallBbs(system, calls);
+int Usage(FILE* stream, int code) {
+  std::fwrite(kUsage.data(), 1, kUsage.size(), stream);
+  return code;
 }
 
-void WriteLineDirectory(const std::string& line) {
-  ExitInfoBbsFields exitInfo;
-  exitInfo.baudRate = 0;  // a caller at the local console
-  exitInfo.userName = kCallerName;
-  exitInfo.userAlias = kCallerAlias;
-  exitInfo.lastCallTime = "19:40";
-  exitInfo.lastCallDate = "06-02-95";
-  exitInfo.dateFormat = 1;
-  exitInfo.timeLeftMinutes = kCallerMinutesLeft;
-  WriteExitInfoBbs(line, exitInfo);
-
-  DorInfoFields dorInfo;
-  dorInfo.bbsName = "HARBOUR LIGHTS BBS";
-  dorInfo.sysopFirstName = "SAM";
-  dorInfo.sysopLastName = "SYSOP";
-  dorInfo.comLine = "COM0";
-  dorInfo.baudLine = "0 BAUD,N,8,1";
-  dorInfo.firstName = "MARA";
-  dorInfo.lastName = "LINDQVIST";
-  dorInfo.location = "KALLBY";
-  dorInfo.minutesLine = std::to_string(kCallerMinutesLeft);
-  dorInfo.lineCount = 11;
-  WriteDorInfo(line, "DORINFO1.DEF", dorInfo);
-}
-
-void WriteDoorDirectory(const std::string& door) {
-  int error = formats::WriteConfigFile(door + "/MORV.CFG", formats::DefaultConfigRecord());
-  if (error != 0)
-    throw std::runtime_error("cannot write MORV.CFG (DOS error " + std::to_string(error) + ")");
-  WriteFile(door, "SEMA.DAT", {});
-  WriteTextFile(door, "MV_BNAME.CTL",
-                "; Users that no list of MORV shows, one name a line, exact case.\r\n"
-                "; Lines starting with a semicolon are comments.\r\n"
-                "Sysop Test Account\r\n");
+bool WriteScript(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  return out.good() && chmod(path.c_str(), 0755) == 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: demo_bbs <directory>\n");
-    return 2;
+  demo_bbs::DemoKind kind = demo_bbs::DemoKind::kRemoteAccess2;
+  std::string directory;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view argument = argv[i];
+    if (argument == "--help") return Usage(stdout, 0);
+    if (argument == "--kind" && i + 1 < argc) {
+      auto named = demo_bbs::DemoKindFromOption(argv[++i]);
+      if (!named) {
+        std::fprintf(stderr, "demo_bbs: unknown kind \"%s\"\n", argv[i]);
+        return Usage(stderr, 2);
+      }
+      kind = *named;
+    } else if (argument.rfind("-", 0) == 0 || !directory.empty()) {
+      return Usage(stderr, 2);
+    } else {
+      directory = argv[i];
+    }
   }
-  try {
-    fs::path root = fs::absolute(argv[1]).lexically_normal();
-    if (!root.has_filename()) root = root.parent_path();  // a trailing separator
-    const std::string door = root.string();
-    const std::string system = (root / "RA").string();
-    const std::string line = (root / "RA" / "LINE1").string();
-    fs::create_directories(line);
-    WriteDoorDirectory(door);
-    WriteSystemDirectory(system);
-    WriteLineDirectory(line);
-    std::printf("Demo BBS \"%s\" (RemoteAccess 2.0x) laid out:\n", kBbsName);
-    std::printf("  door directory    %s  (put morv and morvset here)\n", door.c_str());
-    std::printf("  system directory  %s  (RA=%s)\n", system.c_str(), system.c_str());
-    std::printf("  line directory    %s  (start the door from here)\n", line.c_str());
-    return 0;
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "demo_bbs: %s\n", error.what());
+  if (directory.empty()) return Usage(stderr, 2);
+
+  demo_bbs::DemoLayout layout;
+  std::string error;
+  if (!demo_bbs::LayOutDemoBbs(kind, directory, &layout, &error)) {
+    std::fprintf(stderr, "demo_bbs: %s\n", error.c_str());
     return 1;
   }
+  const std::string script = layout.doorDirectory + "/run-door";
+  if (!WriteScript(script, demo_bbs::DoorScript(layout))) {
+    std::fprintf(stderr, "demo_bbs: cannot write %s\n", script.c_str());
+    return 1;
+  }
+  std::printf("Demo BBS \"%s\" (%s) laid out:\n", demo_bbs::kDemoBbsName,
+              std::string(demo_bbs::DemoKindNameOf(kind).description).c_str());
+  std::printf("  door directory    %s  (put morv and morvset here)\n",
+              layout.doorDirectory.c_str());
+  std::printf("  system directory  %s\n", layout.systemDirectory.c_str());
+  std::printf("  line directory    %s  (the door starts here)\n", layout.lineDirectory.c_str());
+  std::printf("Start the door with %s/run-door OPTIONS..., that is:\n",
+              layout.doorDirectory.c_str());
+  std::printf("  %s\n", demo_bbs::DoorCommand(layout, {"/TEST", "/HANDLE"}).c_str());
+  return 0;
 }
