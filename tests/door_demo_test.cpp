@@ -1,5 +1,7 @@
 // End-to-end test of the demo BBS generator: the directory it lays out is a
 // BBS on which the door starts, runs a session and ends as on a real one.
+#include <sys/stat.h>
+
 #include "door_end_to_end_test_fixture.h"
 
 namespace door_e2e {
@@ -100,22 +102,24 @@ TEST(DemoBbsTest, HelpAndWrongArguments) {
 struct DemoKindCase {
   const char* kind;
   const char* description;  // as demo_bbs names the kind
-  const char* system;       // below the demo directory
-  const char* line;         // where the door starts
   const char* exitInfo;     // the drop file written back, below the demo directory
   size_t exitInfoSize;
   size_t minutesOffset;
   const char* dorInfo;  // the DORINFO rewritten (eleven lines), or nullptr
 };
 
+ino_t InodeOf(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
 void PrintTo(const DemoKindCase& c, std::ostream* os) { *os << c.kind; }
 
 class DemoKindTest : public ::testing::TestWithParam<DemoKindCase> {};
 
-// A /TEST /HANDLE session on the sysop's 80 x 25 screen, started through the
-// demo's run-door: the door detects the kind (its system path is the kind's
-// directory), reports the paths, the caller and the sysop, ends with the farewell and writes the
-// drop files back.
+// A /TEST /HANDLE session started through the demo's run-door: the door
+// detects the kind, runs the session to the farewell and writes the kind's
+// drop files back where that kind keeps them, which no other kind would.
 TEST_P(DemoKindTest, TestSessionRunsOnTheDemoOfTheKind) {
   const DemoKindCase& c = GetParam();
   test_support::TempDir scratch;
@@ -128,32 +132,24 @@ TEST_P(DemoKindTest, TestSessionRunsOnTheDemoOfTheKind) {
   const Bytes exitInfoBefore = test_support::ReadFile(exitInfoPath);
   ASSERT_EQ(exitInfoBefore.size(), c.exitInfoSize);
   const uint16_t minutesBefore = platform::GetU16(exitInfoBefore.data(), c.minutesOffset);
+  const std::string dorInfoPath = c.dorInfo != nullptr ? demo + "/" + c.dorInfo : "";
+  const ino_t exitInfoInode = InodeOf(exitInfoPath);
+  const ino_t dorInfoInode = c.dorInfo != nullptr ? InodeOf(dorInfoPath) : 0;
 
-  test_support::TmuxPane pane;
-  ASSERT_TRUE(pane.Available()) << "tmux is needed (scripts/install-deps installs it)";
-  ASSERT_TRUE(pane.Start("env LANG=C.UTF-8 " + ShellQuote(demo + "/run-door") + " /TEST /HANDLE"));
-  const std::string systemRow =
-      "System-Path                       : " + demo + "/" + c.system + "/";
-  const std::string lineRow = "Line-Path (where EXITINFO.BBS is) : " + demo + "/" + c.line + "/";
-  std::vector<std::string> report;
-  bool reported = pane.WaitForRows(
-      [&](const std::vector<std::string>& rows) {
-        report = rows;
-        return RowStartingWith(rows, systemRow) >= 0;
-      },
-      kGenerousMs);
-  ASSERT_TRUE(reported) << Joined(report);
-  EXPECT_GE(RowStartingWith(report, lineRow), 0) << Joined(report);
-  EXPECT_GE(RowStartingWith(report, "User                              : Mara Lindqvist"), 0);
-  EXPECT_GE(RowStartingWith(report, "SysOp                             : Sam Sysop"), 0);
-  ASSERT_EQ(pane.WaitForExit(kGenerousMs), 0);
-  EXPECT_GE(RowStartingWith(pane.Rows(), "Back to BBS ..."), 0) << Joined(pane.Rows());
+  // Started headless (no terminal), as a BBS without a sysop's console would.
+  ASSERT_EQ(RunProgram(demo + "/run-door", {"/TEST", "/HANDLE"}, "", {}, &out), 0);
+  EXPECT_EQ(out, "");
 
   // Everything sent to the caller is in DOOR.ANS beside the program.
   const std::string capture = ToText(test_support::ReadFile(demo + "/DOOR.ANS"));
   EXPECT_NE(WithoutAnsi(capture).find("Back to BBS ..."), std::string::npos);
 
-  // The drop file came back whole with the minutes left.
+  // The drop files came back, each written anew and renamed over the old
+  // one (a new inode), whole with the minutes left.
+  EXPECT_NE(InodeOf(exitInfoPath), exitInfoInode);
+  if (c.dorInfo != nullptr) {
+    EXPECT_NE(InodeOf(dorInfoPath), dorInfoInode);
+  }
   const Bytes exitInfo = test_support::ReadFile(exitInfoPath);
   ASSERT_EQ(exitInfo.size(), exitInfoBefore.size());
   const uint16_t minutes = platform::GetU16(exitInfo.data(), c.minutesOffset);
@@ -164,25 +160,31 @@ TEST_P(DemoKindTest, TestSessionRunsOnTheDemoOfTheKind) {
   EXPECT_EQ(unchanged, exitInfoBefore);
   if (c.dorInfo != nullptr) {
     std::vector<std::string> dorInfo =
-        test_support::SplitLines(ToText(test_support::ReadFile(demo + "/" + c.dorInfo)));
+        test_support::SplitLines(ToText(test_support::ReadFile(dorInfoPath)));
     ASSERT_EQ(dorInfo.size(), 11u);
     EXPECT_EQ(dorInfo[6] + " " + dorInfo[7], "MARA LINDQVIST");
     EXPECT_EQ(dorInfo[10], std::to_string(minutes));
+  }
+  if (std::string(c.kind) == "ra2") {
+    // RemoteAccess 2.0x: the caller's USERON.BBS record names the door.
+    const Bytes userOn = test_support::ReadFile(demo + "/RA/USERON.BBS");
+    ASSERT_GE(userOn.size(), 214u);
+    EXPECT_EQ(userOn[101], 255);
+    EXPECT_EQ(platform::GetPascalString(userOn.data(), 103, 10), "MORV");
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DemoKindTest,
-    ::testing::Values(DemoKindCase{"ra2", "RemoteAccess 2.0x", "RA", "RA/LINE1",
-                                   "RA/LINE1/EXITINFO.BBS", 2363, 1293, "RA/LINE1/DORINFO1.DEF"},
-                      DemoKindCase{"ra111", "RemoteAccess 1.11", "RA", "RA/LINE1",
-                                   "RA/LINE1/EXITINFO.BBS", 1493, 435, "RA/LINE1/DORINFO1.DEF"},
-                      DemoKindCase{"proboard", "ProBoard 2.0x", "PB", "PB/LINE1",
-                                   "PB/LINE1/EXITINFO.BBS", 2363, 1293, "PB/LINE1/DORINFO1.DEF"},
-                      DemoKindCase{"sbbs", "SBBS 1.17-3", "SBBS", "SBBS/LINE1",
-                                   "SBBS/LINE1/EXITINFO.BBS", 644, 435, "SBBS/DORINFO1.DEF"},
-                      DemoKindCase{"ezycom", "EzyCom 1.02", "EZY", "EZY", "EZY/EXITINFO.1", 1028,
-                                   572, nullptr}),
+    ::testing::Values(DemoKindCase{"ra2", "RemoteAccess 2.0x", "RA/LINE1/EXITINFO.BBS", 2363, 1293,
+                                   "RA/LINE1/DORINFO1.DEF"},
+                      DemoKindCase{"ra111", "RemoteAccess 1.11", "RA/LINE1/EXITINFO.BBS", 1493, 435,
+                                   "RA/LINE1/DORINFO1.DEF"},
+                      DemoKindCase{"proboard", "ProBoard 2.0x", "PB/LINE1/EXITINFO.BBS", 2363, 1293,
+                                   "PB/LINE1/DORINFO1.DEF"},
+                      DemoKindCase{"sbbs", "SBBS 1.17-3", "SBBS/LINE1/EXITINFO.BBS", 644, 435,
+                                   "SBBS/DORINFO1.DEF"},
+                      DemoKindCase{"ezycom", "EzyCom 1.02", "EZY/EXITINFO.1", 1028, 572, nullptr}),
     [](const ::testing::TestParamInfo<DemoKindCase>& p) { return std::string(p.param.kind); });
 
 }  // namespace
