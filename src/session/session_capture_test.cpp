@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/dos_whole_file.h"
 #include "session/session_output_test_fixture.h"
+#include "support/faulty_file_calls.h"
 
 namespace session_io_test {
 namespace {
@@ -41,6 +44,54 @@ TEST_F(CaptureTest, ReceivesEverythingSentInALocalSessionAndNothingLocal) {
                             std::string("\0\xFF", 2));
 }
 
+long WritesAmong(const std::vector<std::string>& calls) {
+  return std::count(calls.begin(), calls.end(), "write");
+}
+
+// A screenful written in small pieces, as the door writes it.
+void WriteInSmallPieces() {
+  for (int row = 1; row <= 20; ++row) {
+    session::SessionSetForeground(static_cast<uint8_t>(row % 16));
+    session::SessionGotoXY(3, static_cast<uint8_t>(row));
+    session::SessionWrite("row " + std::to_string(row));
+    session::SessionClearToEol();
+  }
+}
+
+TEST_F(CaptureTest, WrittenOncePerFlushWithTheBytesTheCallerReceives) {
+  OpenRemoteLine();
+  StartSession();
+  std::string sentBefore = ReceivedByCaller();
+  test_support::FaultyFileCalls counted;
+  WriteInSmallPieces();
+  EXPECT_EQ(WritesAmong(counted.Names()), 0);  // nothing written yet
+  session::SessionDelay(1);                    // the wait flushes the line and the capture
+  EXPECT_EQ(WritesAmong(counted.Names()), 1);
+  WriteInSmallPieces();
+  session::SessionDelay(1);
+  EXPECT_EQ(WritesAmong(counted.Names()), 2);
+  session::SessionDelay(1);  // nothing new: no write
+  EXPECT_EQ(WritesAmong(counted.Names()), 2);
+  EXPECT_EQ(Captured(), sentBefore + ReceivedByCaller());
+}
+
+TEST_F(CaptureTest, ClosingWritesWhatIsBuffered) {
+  StartSession();
+  session::SessionWrite("last words");
+  test_support::FaultyFileCalls counted;
+  session::CloseCaptureFile();
+  EXPECT_EQ(WritesAmong(counted.Names()), 1);
+  EXPECT_EQ(Captured(), Esc("[2J") + Esc("[1;1H") + "last words");
+}
+
+TEST_F(CaptureTest, LargeOutputGoesOutWithoutWaitingForAWait) {
+  StartSession();
+  test_support::FaultyFileCalls counted;
+  for (int i = 0; i < 100; ++i) session::SessionWrite(std::string(79, 'x'));
+  EXPECT_GE(WritesAmong(counted.Names()), 1);
+  EXPECT_LE(WritesAmong(counted.Names()), 2);
+}
+
 TEST_F(CaptureTest, OutsideTestModeNothingIsCaptured) {
   session::SetTestMode(false);
   StartSession();
@@ -65,7 +116,12 @@ TEST_F(CaptureTest, FailedCreateEndsWithTheDosError) {
 TEST_F(CaptureTest, FailedWriteEndsWithTheDosError) {
   session::CloseCaptureFile();
   session::OpenCaptureFile("/dev/full");
-  EXPECT_EQ(EndCodeOf([&] { session::SessionSendRaw("x"); }), 101);
+  // The buffered byte is written, and fails, before the next wait.
+  EXPECT_EQ(EndCodeOf([&] {
+              session::SessionSendRaw("x");
+              session::SessionDelay(1);
+            }),
+            101);
   EXPECT_TRUE(platform::EndingWithRunError());
   session::CloseCaptureFile();
 }

@@ -194,7 +194,9 @@ class SessionIoTest : public ::testing::Test {
     return bytes;
   }
 
+  // The capture file's contents (what is buffered is written first).
   std::string Captured() const {
+    session::FlushCaptureFile();
     std::string contents;
     EXPECT_EQ(platform::DosReadWholeFile(capturePath_, &contents), 0);
     return contents;

@@ -186,6 +186,23 @@ TEST_F(SessionShutdownTest, RunTimeErrorIsLoggedAfterTheWriteBack) {
   EXPECT_EQ(dorInfo[10], "43");  // two minutes were charged
 }
 
+// The capture is buffered: whatever ends the door, DOOR.ANS holds all that
+// was shown.
+TEST_F(SessionShutdownTest, CaptureHoldsEverythingShownAtARunTimeError) {
+  CaptureFileTurn turn;
+  BuildRa2(LocalBbs());
+  SetParameters({"/WHO", "-test"});
+  ASSERT_EQ(Start(), kSessionOpened);
+  session::SessionWriteLine("shown before the error");
+  EXPECT_EQ(EndWithRunError(2), 2);
+  std::string capture = session::Init().programDir + "DOOR.ANS";
+  std::string captured = TextOf(ts::ReadFile(capture));
+  const std::string tail = "shown before the error\r\n";
+  ASSERT_GE(captured.size(), tail.size());
+  EXPECT_EQ(captured.substr(captured.size() - tail.size()), tail);
+  std::remove(capture.c_str());
+}
+
 TEST_F(SessionShutdownTest, NormalEndLogsNothing) {
   BuildRa2(LocalBbs());
   ASSERT_EQ(Start(), kSessionOpened);
