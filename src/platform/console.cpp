@@ -5,6 +5,7 @@
 #include "platform/console.h"
 
 #include <curses.h>
+#include <errno.h>
 #include <langinfo.h>
 #include <term.h>
 #include <termios.h>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/console_terminal.h"
 #include "platform/cp437.h"
@@ -60,6 +62,9 @@ struct Console {
   char shellMoves[kScreenRows + 1][32] = {};
   size_t shellMoveLength[kScreenRows + 1] = {};
   FatalSignalCatch fatalSignals;
+  // The smallest terminal seen at a sync, for the notice at the end.
+  int fewestRows = kScreenRows;
+  int fewestColumns = kScreenColumns;
 };
 
 Console console;
@@ -243,6 +248,15 @@ void DrawRow(const uint8_t* cells, int row, int width) {
   mvwadd_wchnstr(stdscr, row, 0, line.data(), width);
 }
 
+// Once, at the end, on standard error: what of the 80 x 25 screen a smaller
+// terminal could not show (the status line lives on row 25).
+void WriteHiddenCellsNotice() {
+  std::string hidden = HiddenCellsText(console.fewestColumns, console.fewestRows);
+  if (hidden.empty()) return;
+  std::fprintf(stderr, "%s: the terminal was smaller than 80x25: %s\n",
+               program_invocation_short_name, hidden.c_str());
+}
+
 }  // namespace
 
 void ConsoleStart(bool allowTerminal) {
@@ -290,6 +304,25 @@ void ConsoleStart(bool allowTerminal) {
   ConsoleSync();
 }
 
+std::string HiddenCellsText(int width, int height) {
+  std::vector<std::string> pieces;
+  bool plural = false;
+  if (height < kScreenRows) {
+    plural = height + 1 < kScreenRows;
+    pieces.push_back(plural ? "rows " + std::to_string(height + 1) + " to 25" : "row 25");
+  }
+  if (width < kScreenColumns) {
+    bool several = width + 1 < kScreenColumns;
+    plural = plural || several;
+    pieces.push_back(several ? "columns " + std::to_string(width + 1) + " to 80" : "column 80");
+  }
+  if (pieces.empty()) return {};
+  plural = plural || pieces.size() > 1;
+  std::string text = pieces[0];
+  if (pieces.size() > 1) text += " and " + pieces[1];
+  return text + (plural ? " were not visible" : " was not visible");
+}
+
 bool ConsoleHasTerminal() { return console.terminal; }
 
 void ConsoleSync() {
@@ -297,6 +330,8 @@ void ConsoleSync() {
   const uint8_t* memory = ScreenMemory();
   int height = std::min(LINES, kScreenRows);
   int width = std::min(COLS, kScreenColumns);
+  console.fewestRows = std::min(console.fewestRows, height);
+  console.fewestColumns = std::min(console.fewestColumns, width);
   bool changed = false;
   for (int row = 0; row < kScreenRows; ++row) {
     const size_t offset = static_cast<size_t>(row) * kScreenColumns * 2;
@@ -342,6 +377,7 @@ void ConsoleStop() {
   terminalInUse = 0;
   ReleaseFatalSignals(console.fatalSignals);
   console.terminal = false;
+  WriteHiddenCellsNotice();
 }
 
 void ConsoleBell() {

@@ -4,6 +4,8 @@
 // headless: the cells are kept and nothing is shown.
 #pragma once
 
+#include <string>
+
 namespace platform {
 
 // Starts the console. With allowTerminal and standard input and output both
@@ -11,6 +13,12 @@ namespace platform {
 // as a before-wait hook and its restore as a platform cleanup.
 void ConsoleStart(bool allowTerminal);
 bool ConsoleHasTerminal();
+
+// What of the 80 x 25 screen a terminal of the size cannot show ("row 25 was
+// not visible"), or empty when it shows it all. The console says it once on
+// standard error at its end.
+std::string HiddenCellsText(int width, int height);
+
 // Brings the terminal up to date with screen memory (no-op when headless).
 void ConsoleSync();
 // Leaves the terminal as it was before ConsoleStart, with the last screen

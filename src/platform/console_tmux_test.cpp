@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/console_tmux_test_fixture.h"
 #include "support/bbs_files.h"
 #include "support/child_process.h"
@@ -200,6 +201,48 @@ TEST_P(ConsoleTmuxTest, OtherFatalSignalsRestoreTheTerminal) {
 INSTANTIATE_TEST_SUITE_P(TerminalTypes, ConsoleTmuxTest,
                          ::testing::Values("screen", "tmux-256color"),
                          console_test::TerminalTypeTestName);
+
+TEST(ConsoleSizeTest, HiddenCellsTextNamesWhatASmallerTerminalCannotShow) {
+  struct Case {
+    int columns;
+    int rows;
+    const char* text;
+  };
+  const Case cases[] = {
+      {80, 25, ""},
+      {80, 24, "row 25 was not visible"},
+      {80, 20, "rows 21 to 25 were not visible"},
+      {79, 25, "column 80 was not visible"},
+      {70, 25, "columns 71 to 80 were not visible"},
+      {79, 24, "row 25 and column 80 were not visible"},
+      {60, 10, "rows 11 to 25 and columns 61 to 80 were not visible"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HiddenCellsText(c.columns, c.rows), c.text) << c.columns << "x" << c.rows;
+  }
+}
+
+// On a terminal of 80 x 24 the console says once, on standard error after
+// the terminal is restored, that row 25 was not visible; on 80 x 25 it says
+// nothing.
+TEST(ConsoleSizeTest, ASmallerTerminalIsNamedOnceOnStandardErrorAtTheEnd) {
+  for (int rows : {24, 25}) {
+    SCOPED_TRACE(std::to_string(rows) + " rows");
+    test_support::TempDir notes;
+    test_support::TmuxPaneOptions options = PaneFor("tmux-256color");
+    options.rows = rows;
+    TmuxPane pane(options);
+    ASSERT_TRUE(pane.Start(
+        PaneScript(notes, Demo() + " draw 60000 2> " + ShellQuote(notes.File("stderr")))));
+    ASSERT_TRUE(pane.WaitForText("Press a key.", kPaneWaitMs)) << pane.Capture();
+    pane.SendKeys({"q"});
+    ASSERT_EQ(pane.WaitForExit(kPaneWaitMs), 0) << pane.Capture();
+    EXPECT_EQ(ReadText(notes.File("stderr")),
+              rows == 25 ? ""
+                         : "console_demo: the terminal was smaller than 80x25: row 25 was not "
+                           "visible\n");
+  }
+}
 
 TEST(ConsoleHeadlessTest, WithoutATerminalNothingIsWritten) {
   std::string demo = ProgramBesideTest("console_demo");
