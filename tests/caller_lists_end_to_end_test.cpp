@@ -1,6 +1,11 @@
 // End to end: the real door with a caller on a socket, paging /TODAY by the
 // caller's Enter, and /CALLER_DATE answered by the caller.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+
+#include <chrono>
+#include <thread>
 
 #include "door_end_to_end_test_fixture.h"
 #include "support/last_call_file.h"
@@ -71,6 +76,62 @@ TEST(CallerListsEndToEndTest, TodayWithThirteenCallersPagedByTheCallersEnter) {
   EXPECT_EQ(door.Wait(), 0);
   EXPECT_NE(WithoutAnsi(received).find("Back to BBS ..."), std::string::npos);
   ExpectDropFilesWrittenBack(install, RemoteCaller(), DorInfoOnCom1());
+}
+
+// Two nodes' maintenance events run /SAVE at the same moment: the lock on
+// MORV.DAT lets one archive at a time, so every call is archived once and no
+// record is torn.
+TEST(CallerListsEndToEndTest, TwoSavesAtOnceArchiveEveryCallOnce) {
+  Installation install;
+  install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());
+  std::vector<test_support::LastCallFields> calls = ThirteenCalls();
+  test_support::WriteLastCallBbs(install.systemDir, calls);
+  test_support::Bytes lastCall = test_support::LastCallBbs(calls);
+  const std::string archivePath = install.programDir + "MORV.DAT";
+
+  for (int round = 0; round < 2; ++round) {
+    // In the first round the test holds the writers' lock until both doors
+    // wait for it; in the second they start free.
+    int held = open(archivePath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(held, 0);
+    if (round == 0) {
+      ASSERT_EQ(flock(held, LOCK_EX), 0);
+    }
+    HeadlessDoor first;
+    HeadlessDoor second;
+    ASSERT_TRUE(first.Start(install, {"/SAVE"}, false));
+    ASSERT_TRUE(second.Start(install, {"/SAVE"}, false));
+    if (round == 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      // Both wait for the lock: nothing is written while the test holds it.
+      EXPECT_EQ(test_support::ReadFile(archivePath).size(), 0u);
+      flock(held, LOCK_UN);
+    }
+    close(held);
+    EXPECT_EQ(first.Wait(), 0);
+    EXPECT_EQ(second.Wait(), 0);
+
+    test_support::Bytes archive = test_support::ReadFile(archivePath);
+    ASSERT_EQ(archive.size(), calls.size() * 121) << "round " << round;
+    for (size_t k = 0; k < calls.size(); ++k) {
+      EXPECT_TRUE(std::equal(lastCall.begin() + static_cast<long>(k * 118),
+                             lastCall.begin() + static_cast<long>((k + 1) * 118),
+                             archive.begin() + static_cast<long>(k * 121)))
+          << "round " << round << " record " << k;
+    }
+    if (round == 0) {
+      // New calls for the second round.
+      calls.push_back(calls[0]);
+      calls.back().timesCalled = 99;
+      calls.push_back(calls[1]);
+      calls.back().timesCalled = 98;
+      test_support::WriteLastCallBbs(install.systemDir, calls);
+      lastCall = test_support::LastCallBbs(calls);
+      // The archive holds the first thirteen as they were written then.
+      test_support::Bytes first13 = test_support::LastCallBbs(ThirteenCalls());
+      std::copy(first13.begin(), first13.end(), lastCall.begin());
+    }
+  }
 }
 
 }  // namespace

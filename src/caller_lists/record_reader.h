@@ -11,6 +11,16 @@
 
 namespace caller_lists {
 
+// Closes a file that is still open when the scope is left without its own
+// close (a test that sees the program's end as an exception; in the program
+// the end never returns): no descriptor or lock stays behind.
+struct CloseOnScopeExit {
+  platform::DosFile& file;
+  ~CloseOnScopeExit() {
+    if (file.fd >= 0) (void)platform::DosClose(file);
+  }
+};
+
 // The records the file holds now: its size divided by the record size.
 int WholeRecordCount(platform::DosFile& file, size_t recordSize, int64_t* count);
 

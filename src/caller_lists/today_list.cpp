@@ -20,6 +20,7 @@ void ShowTodayList() {
   const door::DoorState& state = door::State();
   ListPages pages = StartList(kTodayTitle + state.bbsName, kTodayColumnHeader);
   platform::DosFile file;
+  CloseOnScopeExit closeFile{file};
   int error = platform::DosOpen(state.raDirectory + "LASTCALL.BBS", platform::kOpenReadOnly, &file);
   if (error != 0) platform::RunError(error);
   error = ForEachWholeRecord(file, formats::kLastCallRecordSize, [&](const uint8_t* bytes) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "caller_lists/archive_save.h"
 #include "door/banner.h"
 #include "door/class_coloured.h"
 #include "door/door_config.h"
@@ -112,8 +113,8 @@ void RunDoor() {
     platform::Halt(0);
   }
   if (IsSaveRun(parameters)) {
-    // The archive run of /SAVE is not part of the door yet; the run ends as
-    // it does after archiving, without opening the caller's line.
+    // The archive run, without opening the caller's line.
+    caller_lists::SaveNewCalls();
     platform::Halt(0);
   }
 

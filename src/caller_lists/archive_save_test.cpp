@@ -1,0 +1,329 @@
+// Tests of /SAVE: new calls appended behind the bookmark and stamped with
+// their date, nothing archived twice, a rolled-over LASTCALL.BBS appended
+// whole, a partial record at the end of MORV.DAT written over, and a failure
+// at any file call leaving whole records only, after which the next run
+// completes the archive.
+#include "caller_lists/archive_save.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "caller_lists/list_test_fixture.h"
+#include "door/door_state.h"
+#include "formats/archive_record.h"
+#include "platform/screen.h"
+#include "support/bbs_files.h"
+#include "support/faulty_file_calls.h"
+#include "support/file_size_limit.h"
+#include "support/last_call_file.h"
+
+namespace caller_lists {
+namespace {
+
+using caller_lists_test::EndCodeOf;
+using test_support::Bytes;
+using test_support::LastCallFields;
+
+LastCallFields Call(const std::string& name, int timesCalled, const std::string& logOn = "10:00",
+                    const std::string& logOff = "10:15") {
+  LastCallFields fields;
+  fields.userName = name;
+  fields.timesCalled = timesCalled;
+  fields.logOnTime = logOn;
+  fields.logOffTime = logOff;
+  return fields;
+}
+
+std::vector<LastCallFields> FiveCalls() {
+  return {Call("Anna One", 1), Call("Bert Two", 4), Call("Cleo Three", 9), Call("Dirk Four", 2),
+          Call("Emma Five", 30)};
+}
+
+// The 118 bytes of LASTCALL.BBS record k.
+Bytes CallBytes(const Bytes& lastCall, size_t k) {
+  return Bytes(lastCall.begin() + static_cast<long>(k * 118),
+               lastCall.begin() + static_cast<long>((k + 1) * 118));
+}
+
+class ArchiveSaveTest : public caller_lists_test::ListTest {
+ protected:
+  void SetUp() override {
+    ListTest::SetUp();
+    // The report goes to the local screen; no capture, so that the file
+    // calls are /SAVE's own.
+    session::CloseCaptureFile();
+    session::SetTestMode(false);
+    programDir_ = dir_.MakeSubdir("PROGRAM") + "/";
+    bbsDir_ = dir_.MakeSubdir("BBS") + "/";
+    test_support::WriteConfigRa(bbsDir_, {});
+    door::State().programDirectory = programDir_;
+    SetToday(15, 6, 1996, 12, 0);
+  }
+
+  void SetToday(int day, int month, int year, int hour, int minute) {
+    clock_.now.day = day;
+    clock_.now.month = month;
+    clock_.now.year = year;
+    clock_.now.hour = hour;
+    clock_.now.minute = minute;
+  }
+
+  void WriteLastCall(const std::vector<LastCallFields>& calls) {
+    lastCall_ = test_support::LastCallBbs(calls);
+    test_support::WriteFile(bbsDir_, "LASTCALL.BBS", lastCall_);
+  }
+
+  // Runs /SAVE; its exit code (0 when it returned).
+  int RunSave() {
+    platform::ResetScreenForTesting();
+    session::Output().cursorColumn = 1;
+    session::Output().cursorRow = 1;
+    return EndCodeOfOrZero([] { SaveNewCalls(); });
+  }
+
+  static int EndCodeOfOrZero(const std::function<void()>& body) {
+    try {
+      body();
+    } catch (const caller_lists_test::ProgramEnd& end) {
+      return end.code;
+    }
+    return 0;
+  }
+
+  Bytes Archive() const { return test_support::ReadFile(programDir_ + "MORV.DAT"); }
+
+  static std::string Trimmed(int row) {
+    std::string text = Row(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  }
+
+  std::string programDir_;
+  std::string bbsDir_;
+  Bytes lastCall_;
+  // No BBS in the environment unless a test names one.
+  test_support::ScopedEnv proboard_ = test_support::ScopedEnv::Unset("PROBOARD");
+  test_support::ScopedEnv ra_ = test_support::ScopedEnv::Unset("RA");
+  test_support::ScopedEnv sbbs_ = test_support::ScopedEnv::Unset("SBBS");
+  test_support::ScopedEnv ezy_ = test_support::ScopedEnv::Unset("EZY");
+};
+
+TEST_F(ArchiveSaveTest, EmptyArchiveAndFiveCallsAppendsFive) {
+  test_support::ScopedEnv ra("RA", bbsDir_);
+  WriteLastCall(FiveCalls());
+  EXPECT_EQ(RunSave(), 0);
+  EXPECT_EQ(Trimmed(1), "Searching for new entries ... Found!");
+  EXPECT_EQ(Trimmed(2), "");
+  const char* names[] = {"Anna One", "Bert Two", "Cleo Three", "Dirk Four", "Emma Five"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Trimmed(3 + i), std::string("   \xc0 ") + names[i]);
+  Bytes archive = Archive();
+  ASSERT_EQ(archive.size(), 5 * 121u);
+  for (size_t k = 0; k < 5; ++k) {
+    Bytes record(archive.begin() + static_cast<long>(k * 121),
+                 archive.begin() + static_cast<long>(k * 121 + 118));
+    EXPECT_EQ(record, CallBytes(lastCall_, k)) << k;
+    EXPECT_EQ(archive[k * 121 + 118], 15);
+    EXPECT_EQ(archive[k * 121 + 119], 6);
+    EXPECT_EQ(archive[k * 121 + 120], 96);
+  }
+  // The report is in the class colours, the verdict light red.
+  EXPECT_EQ(platform::ScreenAttr(31, 1), 12);  // "F"
+  EXPECT_EQ(platform::ScreenAttr(1, 1), 7);    // "S"
+  EXPECT_EQ(platform::ScreenAttr(2, 1), 15);   // "e"
+  EXPECT_EQ(platform::ScreenAttr(33, 1), 12);  // "u" of "Found!" in light red
+}
+
+TEST_F(ArchiveSaveTest, SecondRunAppendsNothing) {
+  test_support::ScopedEnv ra("RA", bbsDir_);
+  WriteLastCall(FiveCalls());
+  ASSERT_EQ(RunSave(), 0);
+  Bytes first = Archive();
+  EXPECT_EQ(RunSave(), 0);
+  EXPECT_EQ(Trimmed(1), "Searching for new entries ... No found!");
+  EXPECT_EQ(Trimmed(3), "");
+  EXPECT_EQ(Archive(), first);
+}
+
+TEST_F(ArchiveSaveTest, OnlyTheCallsBehindTheBookmarkAreAppended) {
+  test_support::ScopedEnv ra("RA", bbsDir_);
+  WriteLastCall({Call("Anna One", 1), Call("Bert Two", 4)});
+  ASSERT_EQ(RunSave(), 0);
+  // The BBS drops its oldest call and records two new ones.
+  WriteLastCall({Call("Bert Two", 4), Call("Cleo Three", 9), Call("Anna One", 2)});
+  EXPECT_EQ(RunSave(), 0);
+  EXPECT_EQ(Trimmed(1), "Searching for new entries ... Found!");
+  EXPECT_EQ(Trimmed(3), "   \xc0 Cleo Three");
+  EXPECT_EQ(Trimmed(4), "   \xc0 Anna One");
+  Bytes archive = Archive();
+  ASSERT_EQ(archive.size(), 4 * 121u);
+  EXPECT_EQ(Bytes(archive.begin() + 2 * 121, archive.begin() + 2 * 121 + 118),
+            CallBytes(lastCall_, 1));
+  EXPECT_EQ(Bytes(archive.begin() + 3 * 121, archive.begin() + 3 * 121 + 118),
+            CallBytes(lastCall_, 2));
+}
+
+TEST_F(ArchiveSaveTest, ARolledOverListIsAppendedWhole) {
+  test_support::ScopedEnv ra("RA", bbsDir_);
+  WriteLastCall({Call("Anna One", 1)});
+  ASSERT_EQ(RunSave(), 0);
+  WriteLastCall({Call("Bert Two", 4), Call("Cleo Three", 9)});
+  EXPECT_EQ(RunSave(), 0);
+  EXPECT_EQ(Archive().size(), 3 * 121u);
+}
+
+TEST_F(ArchiveSaveTest, TheBookmarkComparesTextsNotTheBytesBehindThem) {
+  test_support::ScopedEnv ra("RA", bbsDir_);
+  WriteLastCall(FiveCalls());
+  ASSERT_EQ(RunSave(), 0);
+  // The BBS writes the same calls again with other bytes behind each text,
+  // other times and other flags: still the same calls.
+  Bytes again = lastCall_;
+  for (size_t k = 0; k < 5; ++k) {
+    again[k * 118 + 30] ^= 0x55;   // behind the name
+    again[k * 118 + 70] ^= 0x55;   // behind the alias
+    again[k * 118 + 97] ^= 0x55;   // behind the location
+    again[k * 118 + 106] = '0';    // log-on time
+    again[k * 118 + 117] ^= 0x01;  // flags
+  }
+  test_support::WriteFile(bbsDir_, "LASTCALL.BBS", again);
+  EXPECT_EQ(RunSave(), 0);
+  EXPECT_EQ(Trimmed(1), "Searching for new entries ... No found!");
+  EXPECT_EQ(Archive().size(), 5 * 121u);
+}
+
+TEST_F(ArchiveSaveTest, BothEmptyAppendsNothing) {
+  test_support::ScopedEnv ra("RA", bbsDir_);
+  WriteLastCall({});
+  EXPECT_EQ(RunSave(), 0);
+  EXPECT_EQ(Trimmed(1), "Searching for new entries ... No found!");
+  EXPECT_TRUE(std::filesystem::exists(programDir_ + "MORV.DAT"));
+  EXPECT_EQ(Archive().size(), 0u);
+}
+
+TEST_F(ArchiveSaveTest, CallsAreStampedWithTheirDate) {
+  test_support::ScopedEnv ra("RA", bbsDir_);
+  struct Case {
+    const char* name;
+    int day, month, year, hour, minute;
+    const char* logOn;
+    const char* logOff;
+    uint8_t stampedDay, stampedMonth, stampedYear;
+  };
+  const Case cases[] = {
+      {"1 March of a leap year", 1, 3, 1996, 0, 20, "23:50", "00:10", 29, 2, 96},
+      {"1 January 2000", 1, 1, 2000, 0, 20, "23:50", "00:10", 31, 12, 99},
+      {"evening call at 03:00", 16, 6, 1996, 3, 0, "22:00", "22:30", 15, 6, 96},
+      {"an ordinary call", 16, 6, 1996, 12, 0, "10:00", "10:30", 16, 6, 96},
+  };
+  int count = 0;
+  for (const Case& c : cases) {
+    SetToday(c.day, c.month, c.year, c.hour, c.minute);
+    WriteLastCall({Call("Night Owl", ++count, c.logOn, c.logOff)});
+    ASSERT_EQ(RunSave(), 0) << c.name;
+    Bytes archive = Archive();
+    ASSERT_EQ(archive.size(), static_cast<size_t>(count) * 121) << c.name;
+    const uint8_t* date = archive.data() + archive.size() - 3;
+    EXPECT_EQ(date[0], c.stampedDay) << c.name;
+    EXPECT_EQ(date[1], c.stampedMonth) << c.name;
+    EXPECT_EQ(date[2], c.stampedYear) << c.name;
+  }
+}
+
+TEST_F(ArchiveSaveTest, APartialRecordAtTheEndIsWrittenOver) {
+  test_support::ScopedEnv ra("RA", bbsDir_);
+  WriteLastCall({Call("Anna One", 1), Call("Bert Two", 4)});
+  ASSERT_EQ(RunSave(), 0);
+  Bytes archive = Archive();
+  // A crash left 50 bytes of a third record.
+  Bytes torn = archive;
+  torn.insert(torn.end(), archive.begin(), archive.begin() + 50);
+  test_support::WriteFile(programDir_, "MORV.DAT", torn);
+  WriteLastCall({Call("Anna One", 1), Call("Bert Two", 4), Call("Cleo Three", 9)});
+  EXPECT_EQ(RunSave(), 0);
+  EXPECT_EQ(Trimmed(3), "   \xc0 Cleo Three");
+  Bytes after = Archive();
+  ASSERT_EQ(after.size(), 3 * 121u);
+  EXPECT_EQ(Bytes(after.begin(), after.begin() + 242), archive);
+  EXPECT_EQ(Bytes(after.begin() + 242, after.begin() + 242 + 118), CallBytes(lastCall_, 2));
+}
+
+TEST_F(ArchiveSaveTest, AMissingLastCallIsReportedAndTheArchiveUntouched) {
+  test_support::ScopedEnv ra("RA", bbsDir_);
+  EXPECT_EQ(RunSave(), 0);
+  EXPECT_EQ(Trimmed(1), "Error (02) opening " + bbsDir_ + "LASTCALL.BBS !");
+  EXPECT_EQ(Trimmed(2), "");
+  EXPECT_EQ(session::SessionWhereY(), 3);
+  EXPECT_FALSE(std::filesystem::exists(programDir_ + "MORV.DAT"));
+}
+
+TEST_F(ArchiveSaveTest, WithoutABbsTheCurrentDirectoryIsUsed) {
+  // RA is unset: no BBS is found, LASTCALL.BBS is read from the current directory.
+  WriteLastCall(FiveCalls());
+  std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(bbsDir_);
+  int code = RunSave();
+  std::filesystem::current_path(before);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(Archive().size(), 5 * 121u);
+}
+
+TEST_F(ArchiveSaveTest, AFailureAtAnyFileCallLeavesWholeRecordsAndTheNextRunCompletes) {
+  test_support::ScopedEnv ra("RA", bbsDir_);
+  const std::vector<LastCallFields> calls = FiveCalls();
+  Bytes oldArchive;
+  auto prepare = [&] {
+    WriteLastCall({calls[0], calls[1]});
+    std::filesystem::remove(programDir_ + "MORV.DAT");
+    ASSERT_EQ(RunSave(), 0);
+    oldArchive = Archive();
+    WriteLastCall(calls);
+  };
+  int calls_made = test_support::ForEachFailingFileCall(
+      prepare, [&] { return RunSave(); },
+      [&](const test_support::FaultRun& run) {
+        Bytes archive = Archive();
+        EXPECT_EQ(archive.size() % 121, 0u) << run.label;
+        ASSERT_GE(archive.size(), oldArchive.size()) << run.label;
+        EXPECT_EQ(Bytes(archive.begin(), archive.begin() + static_cast<long>(oldArchive.size())),
+                  oldArchive)
+            << run.label;
+        if (run.result != 0) {
+          EXPECT_TRUE(test_support::IsCodeOfError(run.result, run.fault.error))
+              << run.label << " gave " << run.result;
+        }
+        // The next run archives what is missing, every call once.
+        ASSERT_EQ(RunSave(), 0) << run.label;
+        archive = Archive();
+        ASSERT_EQ(archive.size(), 5 * 121u) << run.label;
+        for (size_t k = 0; k < 5; ++k) {
+          EXPECT_EQ(Bytes(archive.begin() + static_cast<long>(k * 121),
+                          archive.begin() + static_cast<long>(k * 121 + 118)),
+                    CallBytes(lastCall_, k))
+              << run.label << " record " << k;
+        }
+      });
+  EXPECT_GT(calls_made, 5);
+}
+
+TEST_F(ArchiveSaveTest, AFullDiskDuringTheAppendLeavesWholeRecords) {
+  test_support::ScopedEnv ra("RA", bbsDir_);
+  WriteLastCall({Call("Anna One", 1)});
+  ASSERT_EQ(RunSave(), 0);
+  WriteLastCall(FiveCalls());
+  int code = 0;
+  {
+    // Room for the archive, one more record and a part of the next.
+    test_support::ScopedFileSizeLimit limit(121 * 2 + 60);
+    ASSERT_TRUE(limit.active());
+    code = RunSave();
+  }
+  EXPECT_EQ(code, 101);
+  EXPECT_EQ(Archive().size(), 2 * 121u);
+  ASSERT_EQ(RunSave(), 0);
+  EXPECT_EQ(Archive().size(), 5 * 121u);
+}
+
+}  // namespace
+}  // namespace caller_lists
