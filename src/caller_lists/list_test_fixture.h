@@ -14,19 +14,14 @@
 
 namespace caller_lists_test {
 
-using session_io_test::EndCodeOf;
-using session_io_test::ProgramEnd;
+using test_support::EndCodeOf;
+using test_support::ProgramEnd;
 
 class ListTest : public session_io_test::SessionIoTest {
  protected:
   void SetUp() override {
     SessionIoTest::SetUp();
-    door::ResetDoorStateForTesting();
     door::State().bbsName = "Harbour Lights BBS";
-  }
-  void TearDown() override {
-    door::ResetDoorStateForTesting();
-    SessionIoTest::TearDown();
   }
 };
 

@@ -19,14 +19,12 @@
 #include "platform/screen.h"
 #include "platform/speaker.h"
 #include "platform/wait.h"
+#include "support/process_state.h"
 #include "support/temp_dir.h"
 #include "textui/windows.h"
 
 namespace config_editor {
 
-struct EndOfProgram {
-  int code;
-};
 struct KeysRanOut {};
 
 namespace keys {
@@ -46,24 +44,13 @@ inline std::string Backspaces(int count) { return std::string(static_cast<size_t
 class EditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::ResetScreenForTesting();
-    platform::ResetWaitForTesting();
-    platform::ResetKeyboardForTesting();
-    platform::ResetExitStateForTesting();
-    platform::SetFinalExitForTesting([](int code) { throw EndOfProgram{code}; });
+    test_support::ResetProcessState();
     // Waiting for a key with none left ends the run here instead of blocking.
     platform::AddWaitSource({nullptr, []() -> bool { throw KeysRanOut{}; }, nullptr});
-    textui::InitWindows();
     programDirectory = dir.path() + "/";
     editorConfig = formats::DefaultConfigRecord();
   }
-  void TearDown() override {
-    platform::SetFinalExitForTesting(nullptr);
-    platform::ResetExitStateForTesting();
-    platform::ResetWaitForTesting();
-    platform::ResetKeyboardForTesting();
-    textui::InitWindows();
-  }
+  void TearDown() override { test_support::ResetProcessState(); }
 
   // Runs the screen with the keys; true when it waited for one more key.
   static bool RunUntilWaiting(const std::string& keys, const std::function<void()>& screen) {
@@ -80,13 +67,11 @@ class EditorTest : public ::testing::Test {
   static int RunUntilEnd(const std::string& keys, const std::function<void()>& program) {
     platform::PushKeysForTesting(keys);
     try {
-      program();
-    } catch (const EndOfProgram& end) {
-      return end.code;
+      int code = test_support::EndCodeOf(program);
+      return code == test_support::kProgramWentOn ? -2 : code;
     } catch (const KeysRanOut&) {
       return -1;
     }
-    return -2;
   }
 
   std::string File(const std::string& name) const { return dir.File(name); }

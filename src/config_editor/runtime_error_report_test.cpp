@@ -8,13 +8,10 @@
 
 #include "platform/exit_chain.h"
 #include "platform/screen.h"
+#include "support/process_state.h"
 
 namespace config_editor {
 namespace {
-
-struct Ended {
-  int code;
-};
 
 bool previousHandlerRan = false;
 
@@ -26,30 +23,19 @@ TEST(RuntimeErrorReportTest, Text) {
 class RuntimeErrorReportEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::ResetScreenForTesting();
-    platform::ResetExitStateForTesting();
-    platform::SetFinalExitForTesting([](int code) { throw Ended{code}; });
+    test_support::ResetProcessState();
     previousHandlerRan = false;
     platform::SetExitHandler([] { previousHandlerRan = true; });
     InstallRuntimeErrorReport();
   }
-  void TearDown() override {
-    platform::SetFinalExitForTesting(nullptr);
-    platform::ResetExitStateForTesting();
-  }
+  void TearDown() override { test_support::ResetProcessState(); }
 };
 
 TEST_F(RuntimeErrorReportEndTest, RunErrorIsReportedOnTheScreen) {
   platform::CrtGotoXY(10, 5);
   platform::CrtTextColor(0);
   platform::CrtTextBackground(7);
-  int code = -1;
-  try {
-    platform::RunError(101);
-  } catch (const Ended& end) {
-    code = end.code;
-  }
-  EXPECT_EQ(code, 101);
+  EXPECT_EQ(test_support::EndCodeOf([] { platform::RunError(101); }), 101);
   EXPECT_TRUE(previousHandlerRan);
   std::string expected = RuntimeErrorText(101, platform::ErrorSegment(), platform::ErrorOffset());
   EXPECT_EQ(std::string(platform::ScreenRowText(6)).substr(0, expected.size()), expected);
@@ -57,10 +43,7 @@ TEST_F(RuntimeErrorReportEndTest, RunErrorIsReportedOnTheScreen) {
 }
 
 TEST_F(RuntimeErrorReportEndTest, OrdinaryEndShowsNothing) {
-  try {
-    platform::Halt(0);
-  } catch (const Ended&) {
-  }
+  EXPECT_EQ(test_support::EndCodeOf([] { platform::Halt(0); }), 0);
   EXPECT_TRUE(previousHandlerRan);
   for (int row = 1; row <= 25; ++row) {
     EXPECT_EQ(std::string(platform::ScreenRowText(row)), std::string(80, ' ')) << row;

@@ -5,40 +5,21 @@
 #include "door/door_state.h"
 #include "door/door_test_fixture.h"
 #include "platform/exit_chain.h"
+#include "support/process_state.h"
 
 namespace door {
 namespace {
-
-struct ProgramEnded {
-  int code;
-};
-
-[[noreturn]] void ThrowOnExit(int code) { throw ProgramEnded{code}; }
 
 class ReadBbsNameTest : public SessionOutputTest {
  protected:
   void SetUp() override {
     SessionOutputTest::SetUp();
-    ResetDoorStateForTesting();
-    platform::ResetExitStateForTesting();
-    platform::SetFinalExitForTesting(ThrowOnExit);
     State().raDirectory = dir_.path() + "/";
-  }
-  void TearDown() override {
-    platform::SetFinalExitForTesting(nullptr);
-    platform::ResetExitStateForTesting();
-    ResetDoorStateForTesting();
-    SessionOutputTest::TearDown();
   }
 
   // Runs ReadBbsName; returns the exit code, or -1 when it returned.
-  int Run() {
-    try {
-      ReadBbsName();
-    } catch (const ProgramEnded& ended) {
-      return ended.code;
-    }
-    return -1;
+  static int Run() {
+    return test_support::EndCodeOf([] { ReadBbsName(); });
   }
 
   static std::string Trimmed(std::string row) {

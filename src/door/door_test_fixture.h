@@ -14,6 +14,7 @@
 #include "session/session_output.h"
 #include "session/session_status.h"
 #include "support/bbs_files.h"
+#include "support/process_state.h"
 #include "support/temp_dir.h"
 
 namespace door {
@@ -21,17 +22,17 @@ namespace door {
 class SessionOutputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::ResetScreenForTesting();
-    session::ResetSessionInfoForTesting();
-    session::ResetStatus();
-    session::Output() = session::OutputState{};
+    test_support::ResetProcessState();
     session::Output().cursorColumn = 1;
     session::Output().cursorRow = 1;
     session::SetTestMode(true);
     session::OpenCaptureFile(dir_.File("DOOR.ANS"));
   }
 
-  void TearDown() override { StopCapture(); }
+  void TearDown() override {
+    StopCapture();
+    test_support::ResetProcessState();
+  }
 
   // Everything sent towards the caller since SetUp.
   std::string Captured() {

@@ -8,6 +8,7 @@
 #include "platform/dos_error.h"
 #include "platform/exit_chain.h"
 #include "support/bbs_files.h"
+#include "support/process_state.h"
 #include "support/temp_dir.h"
 
 namespace door {
@@ -15,8 +16,8 @@ namespace {
 
 class ExclusionListTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetDoorStateForTesting(); }
-  void TearDown() override { ResetDoorStateForTesting(); }
+  void SetUp() override { test_support::ResetProcessState(); }
+  void TearDown() override { test_support::ResetProcessState(); }
 };
 
 TEST_F(ExclusionListTest, EmptyListShowsEveryName) {
@@ -92,27 +93,12 @@ TEST_F(ExclusionListTest, MissingFileLeavesTheListEmpty) {
   EXPECT_TRUE(NameIsShown("Anyone"));
 }
 
-struct ProgramEnded {
-  int code;
-};
-
-[[noreturn]] void ThrowOnExit(int code) { throw ProgramEnded{code}; }
-
 // /proc/self/mem opens but its first read fails with EIO: once the file is
 // open, a failed read ends the program with its run-time error.
 TEST_F(ExclusionListTest, AReadErrorEndsTheProgramWithItsCode) {
-  platform::ResetExitStateForTesting();
-  platform::SetFinalExitForTesting(ThrowOnExit);
-  int code = -1;
-  try {
-    LoadExclusionList("/proc/self/mem");
-  } catch (const ProgramEnded& ended) {
-    code = ended.code;
-  }
-  platform::SetFinalExitForTesting(nullptr);
+  int code = test_support::EndCodeOf([] { LoadExclusionList("/proc/self/mem"); });
   EXPECT_EQ(code, platform::kDosReadFault);
   EXPECT_TRUE(platform::EndingWithRunError());
-  platform::ResetExitStateForTesting();
 }
 
 TEST_F(ExclusionListTest, FileNameIsFoundWhateverItsCase) {

@@ -5,14 +5,15 @@
 #include <string>
 
 #include "platform/screen.h"
+#include "support/process_state.h"
 
 namespace platform {
 namespace {
 
 class CrtTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetScreenForTesting(); }
-  void TearDown() override { ResetScreenForTesting(); }
+  void SetUp() override { test_support::ResetProcessState(); }
+  void TearDown() override { test_support::ResetProcessState(); }
 
   // Every row starts with its own letter, so that moved rows are seen.
   static void LabelRows() {

@@ -6,14 +6,10 @@
 
 #include <string>
 
+#include "support/process_state.h"
+
 namespace platform {
 namespace {
-
-struct ProgramEnded {
-  int code;
-};
-
-[[noreturn]] void ThrowEnd(int code) { throw ProgramEnded{code}; }
 
 std::string trace;
 ExitHandler savedByFirst = nullptr;
@@ -40,23 +36,15 @@ void Cleanup() { trace += "cleanup;"; }
 class ExitChainTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetExitStateForTesting();
-    SetFinalExitForTesting(ThrowEnd);
+    test_support::ResetProcessState();
     trace.clear();
   }
-  void TearDown() override {
-    SetFinalExitForTesting(nullptr);
-    ResetExitStateForTesting();
-  }
+  void TearDown() override { test_support::ResetProcessState(); }
 
   int EndCode(void (*end)()) {
-    try {
-      end();
-    } catch (const ProgramEnded& ended) {
-      return ended.code;
-    }
-    ADD_FAILURE() << "the program did not end";
-    return -1;
+    int code = test_support::EndCodeOf(end);
+    EXPECT_NE(code, test_support::kProgramWentOn) << "the program did not end";
+    return code;
   }
 };
 

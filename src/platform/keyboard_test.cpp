@@ -13,6 +13,7 @@
 #include "platform/console_tmux_test_fixture.h"
 #include "platform/wait.h"
 #include "support/bbs_files.h"
+#include "support/process_state.h"
 #include "support/tmux_pane.h"
 
 namespace platform {
@@ -26,15 +27,10 @@ using test_support::TmuxPane;
 class KeyboardTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetWaitForTesting();
-    ResetKeyboardForTesting();
+    test_support::ResetProcessState();
     SetClockForTesting(&clock_);
   }
-  void TearDown() override {
-    SetClockForTesting(nullptr);
-    ResetKeyboardForTesting();
-    ResetWaitForTesting();
-  }
+  void TearDown() override { test_support::ResetProcessState(); }
   FakeClock clock_;
 };
 

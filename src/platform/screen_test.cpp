@@ -6,13 +6,15 @@
 
 #include <string>
 
+#include "support/process_state.h"
+
 namespace platform {
 namespace {
 
 class ScreenTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetScreenForTesting(); }
-  void TearDown() override { ResetScreenForTesting(); }
+  void SetUp() override { test_support::ResetProcessState(); }
+  void TearDown() override { test_support::ResetProcessState(); }
 };
 
 TEST_F(ScreenTest, StartsBlankInLightGrey) {

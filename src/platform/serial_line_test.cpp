@@ -30,6 +30,7 @@
 #include "platform/line_target.h"
 #include "platform/signals.h"
 #include "platform/wait.h"
+#include "support/process_state.h"
 
 extern char** environ;
 
@@ -37,12 +38,6 @@ namespace platform {
 namespace {
 
 constexpr int kGenerousMs = 20000;
-
-struct ProgramEnded {
-  int code;
-};
-
-[[noreturn]] void ThrowProgramEnded(int code) { throw ProgramEnded{code}; }
 
 void UnsetLineVariables() {
   std::vector<std::string> names;
@@ -103,10 +98,7 @@ class LineTest : public testing::Test {
  protected:
   void SetUp() override {
     InstallSignalHandlers();
-    ResetSignalsForTesting();
-    ResetExitStateForTesting();
-    ResetWaitForTesting();
-    SetFinalExitForTesting(ThrowProgramEnded);
+    test_support::ResetProcessState();
     UnsetLineVariables();
   }
 
@@ -115,10 +107,7 @@ class LineTest : public testing::Test {
     SetModemLinesQueryForTesting(nullptr);
     for (int fd : fds_) close(fd);
     UnsetLineVariables();
-    SetFinalExitForTesting(nullptr);
-    ResetExitStateForTesting();
-    ResetWaitForTesting();
-    ResetSignalsForTesting();
+    test_support::ResetProcessState();
   }
 
   int Keep(int fd) {
@@ -596,12 +585,8 @@ TEST_F(LineTest, SighupWhileOpenIsLostCarrierAndEndsTheProgramAfterClose) {
   LineClose();
   ResetSignalsForTesting();
   RaiseNotedSignalForTesting(SIGHUP);
-  try {
-    ServicePendingSignals();
-    ADD_FAILURE() << "a SIGHUP without a line did not end the program";
-  } catch (const ProgramEnded& ended) {
-    EXPECT_EQ(ended.code, 128 + SIGHUP);
-  }
+  EXPECT_EQ(test_support::EndCodeOf([] { ServicePendingSignals(); }), 128 + SIGHUP)
+      << "a SIGHUP without a line did not end the program";
 }
 
 // Fills the socket until the kernel takes nothing more.
@@ -618,12 +603,8 @@ TEST_F(LineTest, SigtermEndsAFlushToAPeerThatStoppedReading) {
   FillSocket(lineEnd_);
   PutText("stuck");
   RaiseNotedSignalForTesting(SIGTERM);
-  try {
-    LineFlush();
-    ADD_FAILURE() << "the flush did not end the program";
-  } catch (const ProgramEnded& ended) {
-    EXPECT_EQ(ended.code, 128 + SIGTERM);
-  }
+  EXPECT_EQ(test_support::EndCodeOf([] { LineFlush(); }), 128 + SIGTERM)
+      << "the flush did not end the program";
   EXPECT_FALSE(LineIsOpen());  // closed by the platform cleanup on the way out
 }
 
@@ -706,7 +687,7 @@ TEST_F(LineTest, CloseWithASignalNotedGivesUpTheOutputAndLeavesTheSignalPending)
   RaiseNotedSignalForTesting(SIGTERM);
   EXPECT_NO_THROW(LineClose());  // the shutdown goes on and writes its files
   EXPECT_FALSE(LineIsOpen());
-  EXPECT_THROW(ServicePendingSignals(), ProgramEnded);
+  EXPECT_THROW(ServicePendingSignals(), test_support::ProgramEnd);
 }
 
 TEST_F(LineTest, TcpLineSpeaksTelnet) {

@@ -6,12 +6,13 @@
 
 #include "platform/clock.h"
 #include "platform/wait.h"
+#include "support/process_state.h"
 
 namespace platform {
 namespace {
 
 TEST(SpeakerTest, ToneTakesItsDuration) {
-  ResetWaitForTesting();
+  test_support::ResetProcessState();
   FakeClock clock;
   SetClockForTesting(&clock);
   int before = ToneCount();
@@ -20,7 +21,7 @@ TEST(SpeakerTest, ToneTakesItsDuration) {
   Tone(440, 0);
   EXPECT_EQ(clock.MonotonicMs(), 500);
   EXPECT_EQ(ToneCount(), before + 2);
-  SetClockForTesting(nullptr);
+  test_support::ResetProcessState();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/exit_chain.h"
 #include "platform/signals.h"
+#include "support/process_state.h"
 
 namespace platform {
 namespace {
@@ -17,18 +18,10 @@ int pipeFds[2] = {-1, -1};
 int hookRuns = 0;
 int readableCalls = 0;
 
-struct ProgramEnded {
-  int code;
-};
-[[noreturn]] void ThrowEnd(int code) { throw ProgramEnded{code}; }
-
 class WaitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetWaitForTesting();
-    ResetSignalsForTesting();
-    ResetExitStateForTesting();
-    SetFinalExitForTesting(ThrowEnd);
+    test_support::ResetProcessState();
     InstallSignalHandlers();
     ASSERT_EQ(pipe(pipeFds), 0);
     hookRuns = 0;
@@ -39,11 +32,7 @@ class WaitTest : public ::testing::Test {
   void TearDown() override {
     close(pipeFds[0]);
     close(pipeFds[1]);
-    ResetWaitForTesting();
-    ResetSignalsForTesting();
-    SetClockForTesting(nullptr);
-    SetFinalExitForTesting(nullptr);
-    ResetExitStateForTesting();
+    test_support::ResetProcessState();
   }
 };
 
@@ -138,12 +127,8 @@ TEST_F(WaitTest, TerminationSignalEndsTheProgramThroughTheChain) {
   handlerRan = false;
   SetExitHandler([] { handlerRan = true; });
   raise(SIGTERM);
-  try {
-    WaitForInput(-1);
-    FAIL() << "the wait should have ended the program";
-  } catch (const ProgramEnded& ended) {
-    EXPECT_EQ(ended.code, 128 + SIGTERM);
-  }
+  EXPECT_EQ(test_support::EndCodeOf([] { WaitForInput(-1); }), 128 + SIGTERM)
+      << "the wait should have ended the program";
   EXPECT_TRUE(handlerRan);
 }
 
@@ -156,7 +141,7 @@ TEST_F(WaitTest, HangupCountsAsCarrierLossWhileALineIsOpen) {
 
 TEST_F(WaitTest, HangupWithoutALineEndsTheProgram) {
   RaiseNotedSignalForTesting(SIGHUP);
-  EXPECT_THROW(ServicePendingSignals(), ProgramEnded);
+  EXPECT_THROW(ServicePendingSignals(), test_support::ProgramEnd);
 }
 
 }  // namespace

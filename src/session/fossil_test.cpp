@@ -14,6 +14,7 @@
 #include "platform/serial_line.h"
 #include "platform/signals.h"
 #include "platform/wait.h"
+#include "support/process_state.h"
 
 namespace session {
 namespace {
@@ -55,8 +56,7 @@ class FossilTest : public testing::Test {
  protected:
   void SetUp() override {
     platform::InstallSignalHandlers();
-    platform::ResetSignalsForTesting();
-    platform::ResetWaitForTesting();
+    test_support::ResetProcessState();
     int pair[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
     lineEnd_ = pair[0];
@@ -70,8 +70,7 @@ class FossilTest : public testing::Test {
     if (peer_ >= 0) close(peer_);
     unsetenv("MORV_COM2");
     unsetenv("MORV_COM3");
-    platform::ResetWaitForTesting();
-    platform::ResetSignalsForTesting();
+    test_support::ResetProcessState();
   }
   int lineEnd_ = -1;
   int peer_ = -1;

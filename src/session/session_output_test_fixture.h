@@ -34,29 +34,13 @@
 #include "session/session_input.h"
 #include "session/session_output.h"
 #include "session/session_status.h"
+#include "support/process_state.h"
 #include "support/temp_dir.h"
 
 namespace session_io_test {
 
-// The program's end as the tests see it.
-struct ProgramEnd {
-  int code;
-};
-
-// The exit code with which body ends the program (-1, and a failure, when
-// it returns instead).
-template <typename Body>
-int EndCodeOf(Body body) {
-  try {
-    body();
-  } catch (const ProgramEnd& end) {
-    return end.code;
-  }
-  ADD_FAILURE() << "the program went on";
-  return -1;
-}
-
-[[noreturn]] inline void ThrowProgramEnd(int code) { throw ProgramEnd{code}; }
+using test_support::EndCodeOf;
+using test_support::ProgramEnd;
 
 inline std::string Esc(std::string_view rest) { return "\x1b" + std::string(rest); }
 
@@ -81,14 +65,7 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 class SessionIoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::ResetExitStateForTesting();
-    platform::SetFinalExitForTesting(ThrowProgramEnd);
-    platform::ResetScreenForTesting();
-    platform::ResetKeyboardForTesting();
-    session::ResetSessionInfoForTesting();
-    session::ResetOutputForTesting();
-    session::ResetStatus();
-    session::ResetKeyQueue();
+    test_support::ResetProcessState();
     clock_.Set(10, 0, 0);
     platform::SetClockForTesting(&clock_);
     session::Info().startSeconds = 10 * 3600;
@@ -98,16 +75,10 @@ class SessionIoTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    session::CloseCaptureFile();
-    session::SetTestMode(false);
-    if (platform::LineIsOpen()) platform::LineClose();
-    platform::SetModemLinesQueryForTesting(nullptr);
+    test_support::ResetProcessState();
     CloseSocket(lineEnd_);
     CloseSocket(peer_);
     env_.reset();
-    platform::SetClockForTesting(nullptr);
-    platform::SetFinalExitForTesting(nullptr);
-    platform::ResetExitStateForTesting();
   }
 
   // An active session as start-up leaves it: the status line drawn, the

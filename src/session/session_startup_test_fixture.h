@@ -34,17 +34,16 @@
 #include "session/useron_activity.h"
 #include "support/bbs_files.h"
 #include "support/child_process.h"
+#include "support/process_state.h"
 #include "support/temp_dir.h"
 
 namespace session_test {
 
 namespace ts = test_support;
 
-// The program's end, as the test sees it.
-struct ProgramEnd {
-  int code;
-};
-[[noreturn]] inline void ThrowProgramEnd(int code) { throw ProgramEnd{code}; }
+using test_support::EndCodeOf;
+using test_support::ProgramEnd;
+using test_support::ThrowProgramEnd;
 
 // Test mode writes DOOR.ANS into the directory of the test program, which
 // test processes running side by side share: a test that uses it holds an
@@ -81,15 +80,7 @@ class StartupTest : public ::testing::Test {
     sys = temp.MakeSubdir("sys");
     line = temp.MakeSubdir("line");
     chdir_ = std::make_unique<ts::ScopedChdir>(line);
-    platform::ResetExitStateForTesting();
-    platform::SetFinalExitForTesting(ThrowProgramEnd);
-    platform::ResetScreenForTesting();
-    session::ResetSessionInfoForTesting();
-    session::ResetOutputForTesting();
-    session::ResetStatus();
-    session::ResetKeyQueue();
-    session::SetTestMode(false);
-    platform::SetParametersForTesting({});
+    ts::ResetProcessState();
     clock.now.year = 1994;
     clock.now.month = 3;
     clock.now.day = 5;
@@ -98,15 +89,10 @@ class StartupTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (platform::LineIsOpen()) platform::LineClose();
+    ts::ResetProcessState();
     if (lineEnd_ >= 0) close(lineEnd_);
     if (callerEnd_ >= 0) close(callerEnd_);
     lineEnd_ = callerEnd_ = -1;
-    platform::SetClockForTesting(nullptr);
-    platform::SetFinalExitForTesting(nullptr);
-    platform::ResetExitStateForTesting();
-    platform::ResetWaitForTesting();
-    session::SetTestMode(false);
     chdir_.reset();
     while (!env_.empty()) env_.pop_back();  // newest first, so the oldest state comes back last
   }
@@ -119,30 +105,20 @@ class StartupTest : public ::testing::Test {
   // SessionInit and SessionStartup: kSessionOpened, or the exit code of the
   // end that start-up took.
   int Start() {
-    try {
+    int code = EndCodeOf([] {
       session::SessionInit();
       session::SessionStartup();
-    } catch (const ProgramEnd& end) {
-      return end.code;
-    }
-    return kSessionOpened;
+    });
+    return code == ts::kProgramWentOn ? kSessionOpened : code;
   }
 
   // Ends the program (the exit chain runs SessionShutdown); the exit code.
-  int End(int code = 0) {
-    try {
-      platform::Halt(code);
-    } catch (const ProgramEnd& end) {
-      return end.code;
-    }
+  static int End(int code = 0) {
+    return EndCodeOf([code] { platform::Halt(code); });
   }
 
-  int EndWithRunError(int code) {
-    try {
-      platform::RunError(code);
-    } catch (const ProgramEnd& end) {
-      return end.code;
-    }
+  static int EndWithRunError(int code) {
+    return EndCodeOf([code] { platform::RunError(code); });
   }
 
   // The 25 rows of the local screen, one after the other, so that a line

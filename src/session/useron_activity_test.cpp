@@ -33,12 +33,7 @@ class OnlineActivityTest : public StartupTest {
   ts::Bytes UserOn() const { return ts::ReadFile(SysFile("USERON.BBS")); }
   // Runs the call; the exit code when it ended the program, -1 otherwise.
   static int Call(const std::string& text) {
-    try {
-      session::SetOnlineActivity(text);
-    } catch (const ProgramEnd& end) {
-      return end.code;
-    }
-    return -1;
+    return EndCodeOf([&text] { session::SetOnlineActivity(text); });
   }
 };
 

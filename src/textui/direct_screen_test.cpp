@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/screen.h"
+#include "support/process_state.h"
 #include "textui/class_colour_writer.h"
 
 namespace textui {
@@ -14,7 +15,8 @@ namespace {
 
 class DirectScreenTest : public ::testing::Test {
  protected:
-  void SetUp() override { platform::ResetScreenForTesting(); }
+  void SetUp() override { test_support::ResetProcessState(); }
+  void TearDown() override { test_support::ResetProcessState(); }
 };
 
 TEST_F(DirectScreenTest, WriteDirectGoesOnInTheNextRowAndLeavesTheCursor) {

@@ -9,6 +9,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/speaker.h"
+#include "support/process_state.h"
 
 namespace textui {
 namespace {
@@ -25,12 +26,12 @@ constexpr FieldStyle kPlain{.colour = 7, .background = 0, .fillChar = kFill};
 
 class FieldsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    platform::ResetScreenForTesting();
-    platform::ResetKeyboardForTesting();
-  }
+  void SetUp() override { test_support::ResetProcessState(); }
   // Every key given to a field is read by it, no more and no less.
-  void TearDown() override { EXPECT_FALSE(platform::KeyPressed()); }
+  void TearDown() override {
+    EXPECT_FALSE(platform::KeyPressed());
+    test_support::ResetProcessState();
+  }
 
   static std::string Cells(ScreenPosition at, int width) {
     return std::string(platform::ScreenRowText(at.y).substr(static_cast<size_t>(at.x - 1),

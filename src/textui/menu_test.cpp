@@ -8,6 +8,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "support/process_state.h"
 
 namespace textui {
 namespace {
@@ -36,11 +37,11 @@ int ItemRow(int item) { return kMenuAt.y + item - 1; }
 
 class MenuTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    platform::ResetScreenForTesting();
-    platform::ResetKeyboardForTesting();
+  void SetUp() override { test_support::ResetProcessState(); }
+  void TearDown() override {
+    EXPECT_FALSE(platform::KeyPressed());
+    test_support::ResetProcessState();
   }
-  void TearDown() override { EXPECT_FALSE(platform::KeyPressed()); }
 
   static int Run(const std::string& keys, int first = 1, bool help = false,
                  bool recordKeys = false) {

@@ -10,6 +10,7 @@
 
 #include "platform/exit_chain.h"
 #include "platform/screen.h"
+#include "support/process_state.h"
 
 namespace textui {
 namespace {
@@ -38,24 +39,14 @@ constexpr WindowPlace kCounterBox{.x = 31, .y = 15, .rows = 1, .cols = 15};
 constexpr WindowStyle kZooming{.frameColour = 9, .background = 0, .zoomDelay = 1};
 constexpr WindowStyle kAtOnce{.frameColour = 9, .background = 0, .zoomDelay = 0};
 
-struct EndOfProgram {
-  int code;
-};
-
 class WindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::ResetScreenForTesting();
-    InitWindows();
+    test_support::ResetProcessState();
     FillPattern();
     before = Snapshot();
   }
-  void TearDown() override {
-    InitWindows();
-    SetCellAllocatorForTesting(nullptr);
-    platform::SetFinalExitForTesting(nullptr);
-    platform::ResetExitStateForTesting();
-  }
+  void TearDown() override { test_support::ResetProcessState(); }
   Screen before;
 };
 
@@ -222,14 +213,11 @@ TEST_F(WindowsTest, OutOfMemoryEndsTheProgramAndKeepsTheWindowsOpen) {
   OpenWindow({.x = 5, .y = 3, .rows = 4, .cols = 20}, kAtOnce);
   Screen withWindow = Snapshot();
   SetCellAllocatorForTesting(NoMemory);
-  platform::SetFinalExitForTesting([](int code) { throw EndOfProgram{code}; });
   platform::CrtGotoXY(1, 20);
-  try {
-    OpenWindow({.x = 30, .y = 10, .rows = 3, .cols = 10}, kZooming);
-    FAIL() << "the program went on";
-  } catch (const EndOfProgram& end) {
-    EXPECT_EQ(end.code, 0);
-  }
+  EXPECT_EQ(test_support::EndCodeOf(
+                [] { OpenWindow({.x = 30, .y = 10, .rows = 3, .cols = 10}, kZooming); }),
+            0)
+      << "the program went on";
   EXPECT_EQ(OpenWindowCount(), 1);
   std::string row(platform::ScreenRowText(21));
   EXPECT_EQ(row.substr(0, 21), "Program out of memory");

@@ -20,6 +20,7 @@
 #include "platform/keyboard.h"
 #include "session/session_input.h"
 #include "support/bbs_files.h"
+#include "support/process_state.h"
 #include "support/temp_dir.h"
 #include "who_online/who_page.h"
 
@@ -27,21 +28,8 @@ namespace who_online {
 
 namespace ts = test_support;
 
-struct ProgramEnd {
-  int code;
-};
-[[noreturn]] inline void ThrowProgramEnd(int code) { throw ProgramEnd{code}; }
-
-// The exit code with which body ends the program, or -1 when it returns.
-template <typename Body>
-int EndCodeOf(Body body) {
-  try {
-    body();
-  } catch (const ProgramEnd& end) {
-    return end.code;
-  }
-  return -1;
-}
+using test_support::EndCodeOf;
+using test_support::ProgramEnd;
 
 struct SemaphoreFields {
   std::string line;
@@ -53,11 +41,6 @@ class WhoTest : public door::SessionOutputTest {
  protected:
   void SetUp() override {
     door::SessionOutputTest::SetUp();
-    door::ResetDoorStateForTesting();
-    platform::ResetExitStateForTesting();
-    platform::SetFinalExitForTesting(ThrowProgramEnd);
-    platform::ResetKeyboardForTesting();
-    session::ResetKeyQueue();
     clock_.Set(12, 0, 0);
     platform::SetClockForTesting(&clock_);
     programDir_ = root_.MakeSubdir("door") + "/";
@@ -71,14 +54,7 @@ class WhoTest : public door::SessionOutputTest {
     WriteSemaphores({});
   }
 
-  void TearDown() override {
-    platform::SetClockForTesting(nullptr);
-    platform::SetFinalExitForTesting(nullptr);
-    platform::ResetExitStateForTesting();
-    platform::ResetKeyboardForTesting();
-    door::ResetDoorStateForTesting();
-    door::SessionOutputTest::TearDown();
-  }
+  void TearDown() override { door::SessionOutputTest::TearDown(); }
 
   // Writes config_ as MORV.CFG and reads it as the door does.
   void WriteConfig() {
