@@ -104,7 +104,6 @@ class LineTest : public testing::Test {
 
   void TearDown() override {
     LineClose();
-    SetModemLinesQueryForTesting(nullptr);
     for (int fd : fds_) close(fd);
     UnsetLineVariables();
     test_support::ResetProcessState();
