@@ -4,7 +4,6 @@
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
-#include "platform/text_file.h"
 
 namespace config_editor {
 
@@ -33,13 +32,6 @@ int CreateSemaphoreTableIfMissing() {
   if (error == platform::kDosFileExists) return 0;
   if (error != 0) return error;
   return platform::DosClose(table);
-}
-
-bool FileExists(std::string_view name) {
-  platform::TextReader reader;
-  if (platform::TextOpenRead(name, &reader) != 0) return false;
-  (void)platform::TextCloseRead(reader);  // only the open tells whether it exists
-  return true;
 }
 
 }  // namespace config_editor

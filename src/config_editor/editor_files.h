@@ -26,8 +26,4 @@ std::string SemaphoreTableName();  // SEMA.DAT
 // left as it is. 0, or the DOS error of the failed open or create.
 int CreateSemaphoreTableIfMissing();
 
-// True when the file can be opened as a text file for reading; any error
-// gives false without a message.
-bool FileExists(std::string_view name);
-
 }  // namespace config_editor

@@ -40,7 +40,7 @@ const textui::Menu& MainMenuDefinition() {
 
 void LoadConfig() {
   std::string name = ConfigFileName();
-  if (FileExists(name)) {
+  if (platform::FileExists(name)) {
     int rc = formats::ReadConfigFile(name, &editorConfig, platform::kOpenReadWrite);
     if (rc != 0) platform::RunError(rc);
   } else {

@@ -5,10 +5,13 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <filesystem>
+
 #include "config_editor/editor_test_fixture.h"
 #include "config_editor/runtime_error_report.h"
 #include "config_editor/screen_layout.h"
 #include "support/file_size_limit.h"
+#include "support/unprivileged.h"
 
 namespace config_editor {
 namespace {
@@ -102,6 +105,21 @@ TEST_F(MainMenuTest, ShortFileEndsWithRuntimeError100) {
     shown = shown || ScreenText(1, row, static_cast<int>(expected.size())) == expected;
   EXPECT_TRUE(shown) << expected;
   EXPECT_TRUE(platform::KeyPressed()) << "the menu was never shown";
+}
+
+// A MORV.CFG that is there but cannot be read is not taken for a missing
+// one: the editor ends with the access error instead of starting from the
+// defaults, which EXIT & SAVE would then write over the sysop's file.
+TEST_F(MainMenuTest, UnreadableConfigEndsWithRuntimeError5AndStays) {
+  WriteBytes("MORV.CFG", FillerConfig(2598));
+  std::filesystem::permissions(File("MORV.CFG"), std::filesystem::perms::none);
+  int code = test_support::RunUnprivileged(dir.path(), [this] {
+    int end = Run(kEscape);
+    return platform::EndingWithRunError() ? end : 200;
+  });
+  EXPECT_EQ(code, 5);
+  std::filesystem::permissions(File("MORV.CFG"), std::filesystem::perms::owner_all);
+  EXPECT_EQ(ReadBytes("MORV.CFG"), FillerConfig(2598));
 }
 
 TEST_F(MainMenuTest, EditedNewUserTextIsSavedAt1802) {

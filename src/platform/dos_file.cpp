@@ -158,6 +158,13 @@ int DosReadAndClose(DosFile& file, void* buffer, size_t size) {
   return result != kDosOk ? result : closed;
 }
 
+bool FileExists(std::string_view name) {
+  std::string hostPath;
+  if (ResolveDosPath(name, &hostPath) != 0) return false;
+  struct stat status;
+  return Fs().stat(hostPath.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
+}
+
 int DosDelete(std::string_view name) {
   std::string hostPath;
   int result = ResolveDosPath(name, &hostPath);

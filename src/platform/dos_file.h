@@ -40,6 +40,11 @@ struct DosFile {
 // close's (a record read whole from a file opened for just that).
 [[nodiscard]] int DosReadAndClose(DosFile& file, void* buffer, size_t size);
 
+// Whether a file of the name is there (through the drive map and the DOS
+// case rule), not whether this user may read it: a busy file that another
+// program made for itself counts. A directory is no file.
+bool FileExists(std::string_view name);
+
 [[nodiscard]] int DosDelete(std::string_view name);
 [[nodiscard]] int DosRename(std::string_view from, std::string_view to);
 

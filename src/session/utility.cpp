@@ -1,16 +1,12 @@
-// Small stateless routines of the door and its session layer: file presence,
+// Small stateless routines of the door and its session layer:
 // path and text shaping, number formatting, the day count, a bit test, the
 // substring search and the reader of the program's stored texts.
 #include "session/utility.h"
-
-#include <sys/stat.h>
 
 #include <array>
 
 #include "platform/dos_path.h"
 #include "platform/environment.h"
-#include "platform/exit_chain.h"
-#include "platform/text_file.h"
 #include "session/stored_text.h"
 
 namespace session {
@@ -49,15 +45,6 @@ int MonthLength(int month, bool leapYear) {
 }
 
 }  // namespace
-
-// Whether the file is there, not whether this user may read it: a busy file
-// that another program made for itself counts. A directory is no file.
-bool FileExists(std::string_view name) {
-  std::string hostPath;
-  if (platform::ResolveDosPath(name, &hostPath) != 0) return false;
-  struct stat status;
-  return stat(hostPath.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
-}
 
 void AddBackslash(std::string& path) { platform::AppendSeparator(path); }
 

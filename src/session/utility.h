@@ -7,7 +7,6 @@
 
 namespace session {
 
-bool FileExists(std::string_view name);
 void AddBackslash(std::string& path);  // the path's own separator, "/" when none
 std::string GetProgramDirectory();
 std::string TwoDigits(int32_t value);

@@ -3,14 +3,11 @@
 #include "session/utility.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <random>
 #include <string>
 
@@ -19,52 +16,6 @@
 
 namespace session {
 namespace {
-
-class FileExistsTest : public testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/utility_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  void Write(const std::string& name, const std::string& contents) {
-    FILE* file = std::fopen((dir_ + "/" + name).c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    std::fputs(contents.c_str(), file);
-    std::fclose(file);
-  }
-
-  std::string dir_;
-};
-
-TEST_F(FileExistsTest, TrueForAFileThatIsThereReadableOrNot) {
-  Write("SEMA.FLG", "x");
-  Write("EMPTY.TXT", "");
-  Write("SECRET.TXT", "x");
-  chmod((dir_ + "/SECRET.TXT").c_str(), 0);
-  std::filesystem::create_directory(dir_ + "/SUBDIR");
-  EXPECT_TRUE(FileExists(dir_ + "/SEMA.FLG"));
-  EXPECT_TRUE(FileExists(dir_ + "/sema.flg"));  // DOS names ignore case
-  EXPECT_TRUE(FileExists(dir_ + "/EMPTY.TXT"));
-  EXPECT_FALSE(FileExists(dir_ + "/MISSING.FLG"));
-  EXPECT_FALSE(FileExists(dir_ + "/NODIR/SEMA.FLG"));
-  EXPECT_FALSE(FileExists(dir_ + "/SUBDIR"));
-  EXPECT_FALSE(FileExists(""));
-  EXPECT_TRUE(FileExists(dir_ + "/SECRET.TXT"));  // another user's busy file
-}
-
-TEST_F(FileExistsTest, DosNameOnAMappedDriveFindsALowerCaseFile) {
-  std::filesystem::create_directories(dir_ + "/fd");
-  Write("fd/line3.sem", "");
-  setenv("MORV_DRIVE_C", dir_.c_str(), 1);
-  EXPECT_TRUE(FileExists("C:\\FD\\LINE3.SEM"));
-  EXPECT_TRUE(FileExists("c:\\fd\\Line3.Sem"));
-  EXPECT_FALSE(FileExists("C:\\FD\\LINE4.SEM"));
-  EXPECT_FALSE(FileExists("D:\\FD\\LINE3.SEM"));  // no mapping for D:
-  unsetenv("MORV_DRIVE_C");
-}
 
 TEST(AddBackslashTest, AppendsThePathsOwnSeparator) {
   struct Case {

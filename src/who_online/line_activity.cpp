@@ -7,6 +7,7 @@
 #include "door/door_state.h"
 #include "platform/dir_search.h"
 #include "platform/dos_error.h"
+#include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "platform/exit_chain.h"
 #include "session/utility.h"
@@ -97,12 +98,12 @@ void LookupLineActivity(int firstLine) {
       continue;
     }
     if (text::UpperCase(formats::SemaphoreLine(record)) == "ALL") {
-      if (!session::FileExists(semaphore)) continue;
+      if (!platform::FileExists(semaphore)) continue;
       SetEveryLine(page, message);
       return;
     }
     const int line = LineNumberOf(formats::SemaphoreLine(record));
-    if (line >= page.firstLine && line <= page.lastLine && session::FileExists(semaphore)) {
+    if (line >= page.firstLine && line <= page.lastLine && platform::FileExists(semaphore)) {
       SetLine(page, line, message);
       return;
     }
