@@ -27,4 +27,11 @@ std::vector<ClassColourRun> SplitByClassColour(std::string_view text) {
   return runs;
 }
 
+void WriteClassColoured(std::string_view text, const ClassColourOutput& output) {
+  for (const ClassColourRun& run : SplitByClassColour(text)) {
+    output.setColour(run.colour);
+    for (char ch : run.text) output.writeCharacter(ch);
+  }
+}
+
 }  // namespace text

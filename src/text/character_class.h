@@ -21,4 +21,16 @@ struct ClassColourRun {
 };
 std::vector<ClassColourRun> SplitByClassColour(std::string_view text);
 
+// Where a class-coloured text goes: the colour is set through one function,
+// every character written by itself through the other.
+struct ClassColourOutput {
+  void (*setColour)(uint8_t colour);
+  void (*writeCharacter)(char character);
+};
+
+// WriteClassColoured of both programs: the text one character at a time,
+// the colour set only where the class colour differs from the one this call
+// set last (none at first). An empty text sets no colour; no line break.
+void WriteClassColoured(std::string_view text, const ClassColourOutput& output);
+
 }  // namespace text

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace text {
 namespace {
 
@@ -48,6 +51,22 @@ TEST(CharacterClassTest, RunsChangeOnlyWhereTheColourChanges) {
   runs = SplitByClassColour("12\xC4\xC4");
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].text, "12\xC4\xC4");
+}
+
+// What a writer was asked to do, in order: "c<n>" for a colour, the
+// character itself for a write.
+std::vector<std::string> calls;
+
+void RecordColour(uint8_t colour) { calls.push_back("c" + std::to_string(colour)); }
+void RecordCharacter(char ch) { calls.push_back(std::string(1, ch)); }
+
+TEST(CharacterClassTest, WritesEachCharacterAndSetsTheColourOnlyWhereItChanges) {
+  calls.clear();
+  WriteClassColoured("Ab1 x", {RecordColour, RecordCharacter});
+  EXPECT_EQ(calls, (std::vector<std::string>{"c7", "A", "c15", "b", "c11", "1", "c15", " ", "x"}));
+  calls.clear();
+  WriteClassColoured("", {RecordColour, RecordCharacter});
+  EXPECT_TRUE(calls.empty());
 }
 
 }  // namespace

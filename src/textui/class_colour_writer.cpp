@@ -5,12 +5,14 @@
 #include "text/character_class.h"
 
 namespace textui {
+namespace {
+
+void WriteCharacter(char ch) { platform::CrtWriteChar(static_cast<uint8_t>(ch)); }
+
+}  // namespace
 
 void WriteClassColoured(std::string_view text) {
-  for (const text::ClassColourRun& run : text::SplitByClassColour(text)) {
-    platform::CrtTextColor(run.colour);
-    platform::CrtWrite(run.text);
-  }
+  text::WriteClassColoured(text, {platform::CrtTextColor, WriteCharacter});
 }
 
 }  // namespace textui
