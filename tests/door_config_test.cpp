@@ -2,6 +2,8 @@
 // ends the door with its run-time error before anything is shown; a file
 // longer than the record loads.
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "door_end_to_end_test_fixture.h"
 
@@ -77,6 +79,40 @@ TEST(MorvCfgTest, WithAStdioLineTheEarlyRunTimeErrorGoesToStandardError) {
   const std::string err = door.Stderr();
   static const std::regex runtimeError(R"(Runtime error 02 at [0-9A-F]{4}:[0-9A-F]{4})");
   EXPECT_TRUE(std::regex_search(err, runtimeError)) << err;
+}
+
+// On the sysop's terminal the early run-time error line stays readable: the
+// shell's prompt that follows the door comes on the row after it.
+TEST(MorvCfgTest, OnATerminalTheEarlyRunTimeErrorStaysAboveThePrompt) {
+  Installation install;
+  install.LayOutRemoteAccess2(LocalCaller(), DorInfoOnCom1());
+  std::filesystem::remove(install.programDir + "MORV.CFG");
+  test_support::TmuxPane pane;
+  ASSERT_TRUE(pane.Available()) << "tmux is needed (scripts/install-deps installs it)";
+  // The door, then a prompt as the sysop's shell would print it.
+  ASSERT_TRUE(pane.Start("env LANG=C.UTF-8 RA=" + test_support::ShellQuote(install.systemDir) +
+                             " " + test_support::ShellQuote(install.morv) +
+                             " /HANDLE; printf 'sh$ '",
+                         install.lineDir));
+  static const std::regex logLine(
+      R"(> \d\d-[A-Z][a-z]{2} \d\d:\d\d:\d\d DOOR Runtime error 02 at [0-9A-F]{4}:[0-9A-F]{4})");
+  auto promptRow = [](const std::vector<std::string>& rows) {
+    for (size_t row = 0; row < rows.size(); ++row) {
+      if (rows[row].rfind("sh$ ", 0) == 0) return static_cast<int>(row);
+    }
+    return -1;
+  };
+  std::vector<std::string> rows;
+  bool prompted = pane.WaitForRows(
+      [&](const std::vector<std::string>& shown) {
+        rows = shown;
+        return promptRow(shown) >= 0;
+      },
+      kGenerousMs);
+  ASSERT_TRUE(prompted) << pane.Capture();
+  int prompt = promptRow(rows);
+  ASSERT_GT(prompt, 0) << pane.Capture();
+  EXPECT_TRUE(std::regex_match(Trimmed(rows[prompt - 1]), logLine)) << pane.Capture();
 }
 
 TEST(MorvCfgTest, ALongerFileLoadsAndIsLeftAsItIs) {

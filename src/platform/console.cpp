@@ -65,6 +65,8 @@ struct Console {
   // The smallest terminal seen at a sync, for the notice at the end.
   int fewestRows = kScreenRows;
   int fewestColumns = kScreenColumns;
+  // Text written below the last screen row at the stop.
+  std::string afterStop;
 };
 
 Console console;
@@ -374,10 +376,18 @@ void ConsoleStop() {
   // bottom row, where endwin leaves the cursor.
   std::fflush(stdout);
   WriteShellMove();
+  WriteAll(STDOUT_FILENO, console.afterStop.data(), console.afterStop.size());
+  console.afterStop.clear();
   terminalInUse = 0;
   ReleaseFatalSignals(console.fatalSignals);
   console.terminal = false;
   WriteHiddenCellsNotice();
+}
+
+bool ConsoleKeepForStop(std::string_view text) {
+  if (!console.terminal) return false;
+  console.afterStop.append(text);
+  return true;
 }
 
 void ConsoleBell() {

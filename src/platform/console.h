@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -25,5 +26,12 @@ void ConsoleSync();
 // still readable on it (no alternate screen, no clearing).
 void ConsoleStop();
 void ConsoleBell();
+
+// Text for the sysop's terminal beside the screen (a log line written to
+// standard output): while the console shows the screen it is kept and
+// written when the console stops, on the row where the shell carries on, so
+// that it stays readable above the prompt. False when the console does not
+// hold the terminal: the caller writes the text to standard output itself.
+bool ConsoleKeepForStop(std::string_view text);
 
 }  // namespace platform

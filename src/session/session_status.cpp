@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/dos_error.h"
 #include "platform/exit_chain.h"
 #include "platform/screen.h"
@@ -83,8 +84,11 @@ std::string StatusLineText() {
 
 // A log line for an empty log file name goes to standard output, or to
 // standard error when standard output is (or is to be) the caller's line.
+// While the console shows the screen on standard output, the console writes
+// the line when it gives the terminal back, below what it showed.
 void WriteStandardStream(const std::string& line) {
   bool callerOnStdout = platform::LineUsesStdio() || platform::AnyLineConfiguredForStdio();
+  if (!callerOnStdout && platform::ConsoleKeepForStop(line)) return;
   int fd = callerOnStdout ? STDERR_FILENO : STDOUT_FILENO;
   size_t done = 0;
   while (done < line.size()) {
