@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -65,6 +66,16 @@ void ClearScratchDirectory() {
   for (const auto& entry : std::filesystem::directory_iterator(ScratchDirectory(), error)) {
     std::filesystem::remove_all(entry.path(), error);
   }
+}
+
+std::vector<std::string> ScratchFileNames() {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(ScratchDirectory(), error)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string ReadScratchFile(const std::string& name) {

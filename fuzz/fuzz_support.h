@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fuzz {
 
@@ -41,6 +42,8 @@ std::string WriteScratchFile(const std::string& name, const uint8_t* data, size_
 std::string WriteScratchFile(const std::string& name, std::string_view bytes);
 // Removes every file of the scratch directory.
 void ClearScratchDirectory();
+// The names of the scratch directory's entries, sorted.
+std::vector<std::string> ScratchFileNames();
 // The whole file (empty when it cannot be read).
 std::string ReadScratchFile(const std::string& name);
 

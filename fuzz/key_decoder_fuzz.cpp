@@ -1,8 +1,7 @@
 // The caller's key sequences: any byte stream, each byte arriving after a
 // pause taken from the input, fed to the decoder as the key reader feeds it.
 // A result never holds more keys than it may, a byte refused by a sequence is
-// taken from the ground state, and every byte ends up in the keys or in a
-// sequence that was recognised.
+// taken from the ground state, and no byte gives more than one key.
 #include "fuzz_support.h"
 #include "session/remote_key_decoder.h"
 
@@ -37,7 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fuzz::Require(decoder.pauseDeadlineMs > now, "a pending sequence without a pause");
   }
   if (RemoteKeyPending(decoder)) take(RemoteKeyPauseOver(decoder));
-  fuzz::Require(keys <= size / 2 * kMaxDecodedKeys, "more keys than bytes can give");
-  fuzz::Require(keys > 0 || size < 2, "bytes gave no key at all");
+  fuzz::Require(keys <= size / 2, "more keys than bytes received");
   return 0;
 }

@@ -23,9 +23,9 @@ void RequireFields(const SemaphoreRecord& record) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::ClearScratchDirectory();
   std::string original(reinterpret_cast<const char*>(data), size);
   std::string table = fuzz::WriteScratchFile("SEMA.DAT", original);
-  std::string temporary = fuzz::ScratchDirectory() + "SEMA.TMP";
   size_t whole = size / kSemaphoreRecordSize;
   bool partial = size % kSemaphoreRecordSize != 0;
 
@@ -57,10 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SetSemaphoreName(replacement, "C:\\BUSY.SEM");
   SetSemaphoreMessage(replacement, "busy");
   bool remove = size > 1 && data[1] & 1;
-  result = remove ? RemoveSemaphoreRecord(table, temporary, n)
-                  : ReplaceSemaphoreRecord(table, temporary, n, replacement);
+  result = remove ? RemoveSemaphoreRecord(table, n) : ReplaceSemaphoreRecord(table, n, replacement);
   std::string after = fuzz::ReadScratchFile("SEMA.DAT");
-  fuzz::Require(fuzz::ReadScratchFile("SEMA.TMP").empty(), "SEMA.TMP left behind");
+  fuzz::Require(fuzz::ScratchFileNames() == std::vector<std::string>{"SEMA.DAT"},
+                "a file left beside SEMA.DAT");
   if (result != 0) {
     fuzz::Require(after == original, "a failed SEMA.DAT change altered the table");
     return 0;
