@@ -86,6 +86,22 @@ bool FindCaseVariant(const std::string& directory, std::string_view name, bool w
   return matched;
 }
 
+// A drive's path as DOS reads it: "." stays where it is and ".." goes one
+// directory up, but never above the drive's root, so that no path on a
+// mapped drive leads out of the directory that is the drive.
+std::vector<std::string_view> WithinTheDrive(const std::vector<std::string_view>& parts) {
+  std::vector<std::string_view> kept;
+  for (std::string_view part : parts) {
+    if (part == ".") continue;
+    if (part == "..") {
+      if (!kept.empty()) kept.pop_back();
+      continue;
+    }
+    kept.push_back(part);
+  }
+  return kept;
+}
+
 }  // namespace
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
@@ -128,6 +144,7 @@ int ResolveDosPath(std::string_view dosPath, std::string* hostPath) {
   int result = SplitRoot(dosPath, &root, &rest);
   if (result != kDosOk) return result;
   std::vector<std::string_view> parts = Components(rest);
+  if (HasDrive(dosPath)) parts = WithinTheDrive(parts);
   if (parts.empty()) {
     *hostPath = root.empty() ? "." : root;
     return kDosOk;

@@ -83,6 +83,36 @@ TEST_F(DosPathTest, MappingWithTrailingSeparatorAndDriveWithoutSeparator) {
   EXPECT_EQ(host, root + "/");
 }
 
+// As on DOS, ".." at a drive's root stays at the root: no path on a mapped
+// drive leads out of the directory that is the drive (a log path from a
+// BBS's configuration, the RA 1.11 user directory, the EzyCom log directory).
+TEST_F(DosPathTest, DotDotNeverLeavesAMappedDrive) {
+  MakeFile("drive/RA/RA.LOG", "log");
+  MakeFile("escape.log", "outside");
+  MakeFile("x", "outside");
+  setenv("MORV_DRIVE_C", Path("drive").c_str(), 1);
+  struct Case {
+    const char* dosPath;
+    const char* inside;  // the host path below the drive
+  } cases[] = {
+      {"C:\\..\\..\\escape.log", "escape.log"},
+      {"C:..\\x", "x"},
+      {"C:../../x", "x"},
+      {"C:\\..\\RA\\RA.LOG", "RA/RA.LOG"},
+      {"C:\\RA\\..\\..\\RA\\ra.log", "RA/RA.LOG"},
+      {"C:\\RA\\.\\RA.LOG", "RA/RA.LOG"},
+      {"C:\\RA\\..\\..\\..\\", ""},
+      {"C:..", ""},
+      {"c:\\ra\\..\\..\\..\\ra\\NEW.LOG", "RA/NEW.LOG"},
+  };
+  for (const Case& c : cases) {
+    std::string host;
+    EXPECT_EQ(ResolveForCreate(c.dosPath, &host), kDosOk) << c.dosPath;
+    std::string expected = *c.inside == '\0' ? Path("drive") : Path("drive/") + c.inside;
+    EXPECT_EQ(host, expected) << c.dosPath;
+  }
+}
+
 TEST_F(DosPathTest, EachDriveHasItsOwnVariable) {
   MakeFile("d/FILE.TXT");
   setenv("MORV_DRIVE_D", Path("d").c_str(), 1);
