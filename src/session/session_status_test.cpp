@@ -4,13 +4,17 @@
 #include "session/session_status.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/dos_whole_file.h"
 #include "session/session_output_test_fixture.h"
+#include "support/faulty_file_calls.h"
 
 namespace session_io_test {
 namespace {
@@ -353,6 +357,90 @@ TEST_F(StatusTest, LogWriteFailureEndsWithTheDosError) {
   Info().logFile = "/dev/full";
   EXPECT_EQ(EndCodeOf([&] { session::SessionLog("x"); }), 101);
   EXPECT_TRUE(platform::EndingWithRunError());
+}
+
+// The log with a failure at each of its file calls in turn, as an existing
+// log and as one made anew: the lines before stay as they were, the new line
+// is there whole, cut short by the failure, or lost when the log could not be
+// opened; a failing write or close ends the program with its DOS code.
+TEST_F(StatusTest, AFailureAtEachFileCallOfTheLogKeepsTheLinesBefore) {
+  const std::string line = "> 01-Jan 10:00:00 DOOR Carrier lost\r\n";
+  for (const std::string before : {"+ earlier line\r\n", ""}) {
+    SCOPED_TRACE(before.empty() ? "new log" : "existing log");
+    Info().logFile = dir_.File("RA.LOG");
+    int calls = test_support::ForEachFailingFileCall(
+        [&] {
+          std::filesystem::remove(Info().logFile);
+          if (!before.empty()) test_support::WriteBytes(Info().logFile, before);
+          platform::ResetExitStateForTesting();
+          platform::SetFinalExitForTesting(ThrowProgramEnd);
+        },
+        [&] {
+          try {
+            session::SessionLog("Carrier lost");
+          } catch (const ProgramEnd& end) {
+            return end.code;
+          }
+          return 0;
+        },
+        [&](const test_support::FaultRun& run) {
+          SCOPED_TRACE(run.label);
+          std::string contents;
+          if (!std::filesystem::exists(Info().logFile)) {
+            EXPECT_TRUE(before.empty());  // a new log that could not be made
+            EXPECT_EQ(run.result, 0);
+            return;
+          }
+          contents = test_support::ReadBytes(Info().logFile);
+          ASSERT_EQ(contents.substr(0, before.size()), before);
+          std::string added = contents.substr(before.size());
+          EXPECT_EQ(added, line.substr(0, added.size()));
+          if (run.result == 0) {
+            EXPECT_TRUE(added.empty() || added == line) << added;
+          } else {
+            EXPECT_TRUE(test_support::IsCodeOfError(run.result, run.fault.error)) << run.result;
+          }
+        });
+    EXPECT_GE(calls, 3);
+  }
+}
+
+// Eight doors hanging up at once on a log that does not exist yet: every
+// one of them creates it or appends to it, and no line is lost.
+TEST_F(StatusTest, EightProcessesCreatingTheLogAtOnceKeepEveryLine) {
+  constexpr int kProcesses = 8;
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    Info().logFile = dir_.File("RA" + std::to_string(round) + ".LOG");
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < kProcesses; ++i) {
+      pid_t child = fork();
+      if (child == 0) {
+        close(gate[1]);
+        char byte;
+        (void)read(gate[0], &byte, 1);  // all start when the gate closes
+        session::SessionLog("Carrier lost " + std::to_string(i));
+        _exit(0);
+      }
+      children.push_back(child);
+    }
+    close(gate[0]);
+    close(gate[1]);
+    for (pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::string contents = LogContents();
+    for (int i = 0; i < kProcesses; ++i) {
+      EXPECT_NE(contents.find("DOOR Carrier lost " + std::to_string(i) + "\r\n"), std::string::npos)
+          << i;
+    }
+    EXPECT_EQ(contents.size(),
+              kProcesses * std::string("> 01-Jan 10:00:00 DOOR Carrier lost 0\r\n").size());
+  }
 }
 
 }  // namespace

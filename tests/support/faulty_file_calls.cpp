@@ -16,6 +16,7 @@ FileFault fault;
 int calls = 0;
 bool diskFull = false;  // a short write has been made: later writes fail
 std::vector<std::string> names;
+std::vector<std::string> paths;
 std::string hitCall;
 std::map<int, std::string> descriptorPaths;
 std::map<DIR*, std::string> directoryPaths;
@@ -26,6 +27,7 @@ const platform::FileCalls& Host() { return platform::HostFileCalls(); }
 bool Fails(const char* name, const std::string& path) {
   ++calls;
   names.emplace_back(name);
+  paths.push_back(path);
   bool hit = calls == fault.callNumber ||
              (!fault.path.empty() && !path.empty() && path.find(fault.path) != std::string::npos);
   if (!hit) return false;
@@ -63,6 +65,7 @@ const platform::FileCalls kFaultyCalls = {
       if (diskFull) {
         ++calls;
         names.emplace_back("write");
+        paths.push_back(PathOf(fd));
         errno = fault.error;
         return -1;
       }
@@ -165,6 +168,7 @@ FaultyFileCalls::FaultyFileCalls(FileFault chosen) {
   calls = 0;
   diskFull = false;
   names.clear();
+  paths.clear();
   hitCall.clear();
   descriptorPaths.clear();
   directoryPaths.clear();
@@ -175,6 +179,7 @@ FaultyFileCalls::~FaultyFileCalls() { platform::SetFileCallsForTesting(nullptr);
 
 int FaultyFileCalls::Calls() const { return calls; }
 const std::vector<std::string>& FaultyFileCalls::Names() const { return names; }
+const std::vector<std::string>& FaultyFileCalls::Paths() const { return paths; }
 bool FaultyFileCalls::Hit() const { return !hitCall.empty(); }
 std::string FaultyFileCalls::HitCall() const { return hitCall; }
 

@@ -29,6 +29,7 @@ class FaultyFileCalls {
 
   int Calls() const;                              // calls made since the install
   const std::vector<std::string>& Names() const;  // their names in order ("open", "write"...)
+  const std::vector<std::string>& Paths() const;  // the path of each call ("" for none known)
   bool Hit() const;                               // whether the fault hit a call
   std::string HitCall() const;                    // the name of the first call it hit ("" none)
 };

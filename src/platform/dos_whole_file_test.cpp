@@ -1,0 +1,245 @@
+// The hardened replacement of a whole file: planted links, owner and mode,
+// the read-only directory, the flush before the rename, stale temporaries,
+// devices, and a failure at each of its file calls.
+#include "platform/dos_whole_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/dos_error.h"
+#include "platform/dos_file.h"
+#include "platform/dos_test_fixture.h"
+#include "support/faulty_file_calls.h"
+
+namespace platform {
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+class WholeFileTest : public DosFilesTest {
+ protected:
+  // A symbolic link at relative that another user made (root's tests can
+  // give it an owner of their choice); false when that cannot be done here.
+  bool PlantLink(const std::string& target, std::string_view relative) {
+    std::filesystem::create_symlink(target, Path(relative));
+    return lchown(Path(relative).c_str(), kNobody, kNobody) == 0;
+  }
+  struct stat StatOf(std::string_view relative) {
+    struct stat st {};
+    EXPECT_EQ(lstat(Path(relative).c_str(), &st), 0) << relative;
+    return st;
+  }
+};
+
+// A link planted at the name by another user is replaced by the new file;
+// the file it pointed to keeps its bytes.
+TEST_F(WholeFileTest, ALinkPlantedAtTheNameIsReplacedNotFollowed) {
+  MakeFile("victim", "precious");
+  MakeDir("line");
+  if (!PlantLink(Path("victim"), "line/DORINFO1.DEF")) GTEST_SKIP() << "needs root to plant";
+  ASSERT_EQ(DosReplaceFile(Path("line/DORINFO1.DEF"), "new"), kDosOk);
+  EXPECT_EQ(ReadFile("victim"), "precious");
+  EXPECT_TRUE(S_ISREG(StatOf("line/DORINFO1.DEF").st_mode));
+  EXPECT_EQ(ReadFile("line/DORINFO1.DEF"), "new");
+  EXPECT_EQ(StatOf("line/DORINFO1.DEF").st_uid, geteuid());  // the link's owner is not carried
+  EXPECT_EQ(Entries("line"), std::vector<std::string>{"DORINFO1.DEF"});
+}
+
+TEST_F(WholeFileTest, ALinkPlantedAtTheCaptureNameIsReplacedNotFollowed) {
+  MakeFile("victim", "precious");
+  if (!PlantLink(Path("victim"), "DOOR.ANS")) GTEST_SKIP() << "needs root to plant";
+  DosFile file;
+  ASSERT_EQ(DosCreateReplacing(Path("DOOR.ANS"), &file), kDosOk);
+  ASSERT_EQ(DosWrite(file, "captured", 8), kDosOk);
+  ASSERT_EQ(DosClose(file), kDosOk);
+  EXPECT_EQ(ReadFile("victim"), "precious");
+  EXPECT_TRUE(S_ISREG(StatOf("DOOR.ANS").st_mode));
+  EXPECT_EQ(ReadFile("DOOR.ANS"), "captured");
+}
+
+// The number in the name of the next temporary file of this process.
+unsigned NextTemporaryNumber(const std::string& probe) {
+  test_support::FaultyFileCalls calls;
+  EXPECT_EQ(DosReplaceFile(probe, "p"), kDosOk);
+  for (const std::string& path : calls.Paths()) {
+    size_t mark = path.find(".~");
+    if (mark != std::string::npos) return std::stoul(path.substr(path.rfind('-') + 1)) + 1;
+  }
+  ADD_FAILURE() << "no temporary file made";
+  return 0;
+}
+
+// Links planted at every name a temporary file could take: the fixed names
+// of old (DORINFO1.TMP, SEMA.TMP) and the next fifty unique names of this
+// process. Each is passed over, never written through.
+TEST_F(WholeFileTest, LinksPlantedAtTemporaryNamesAreNeverWrittenThrough) {
+  MakeFile("victim", "precious");
+  MakeFile("line/DORINFO1.DEF", "old");
+  std::filesystem::create_symlink(Path("victim"), Path("line/DORINFO1.TMP"));
+  std::filesystem::create_symlink(Path("victim"), Path("line/SEMA.TMP"));
+  unsigned next = NextTemporaryNumber(Path("line/PROBE"));
+  std::filesystem::remove(Path("line/PROBE"));
+  for (unsigned n = next; n < next + 50; ++n) {
+    std::filesystem::create_symlink(
+        Path("victim"),
+        Path("line/DORINFO1.DEF.~" + std::to_string(getpid()) + "-" + std::to_string(n)));
+  }
+  ASSERT_EQ(DosReplaceFile(Path("line/DORINFO1.DEF"), "new"), kDosOk);
+  EXPECT_EQ(ReadFile("victim"), "precious");
+  EXPECT_EQ(ReadFile("line/DORINFO1.DEF"), "new");
+  EXPECT_TRUE(S_ISREG(StatOf("line/DORINFO1.DEF").st_mode));
+  EXPECT_EQ(Entries("line").size(), 53u);  // the three kinds of link stay where they were
+}
+
+// A file saved by root that belonged to the BBS's user keeps that owner,
+// its group and its mode, so the door run as that user can still read it.
+TEST_F(WholeFileTest, OwnerGroupAndModeOfAnotherUsersFileAreKept) {
+  if (geteuid() != 0) GTEST_SKIP() << "changing a file's owner needs root";
+  MakeFile("MORV.CFG", "old");
+  ASSERT_EQ(chown(Path("MORV.CFG").c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(chmod(Path("MORV.CFG").c_str(), 0640), 0);
+  ASSERT_EQ(DosReplaceFile(Path("MORV.CFG"), "new"), kDosOk);
+  struct stat st = StatOf("MORV.CFG");
+  EXPECT_EQ(st.st_uid, kNobody);
+  EXPECT_EQ(st.st_gid, kNobody);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(ReadFile("MORV.CFG"), "new");
+}
+
+// A user who may not give files away keeps the mode and, as far as allowed,
+// the group; the save itself succeeds.
+TEST_F(WholeFileTest, AUserWhoCannotChangeTheOwnerStillSaves) {
+  MakeFile("MORV.CFG", "old");
+  std::filesystem::permissions(Path(""), std::filesystem::perms(0777));
+  ASSERT_EQ(chmod(Path("MORV.CFG").c_str(), 0666), 0);
+  std::string name = Path("MORV.CFG");
+  int result = RunUnprivileged([&] { return DosReplaceFile(name, "new"); });
+  ASSERT_NE(result, -1) << "could not run without privileges";
+  EXPECT_EQ(result, kDosOk);
+  EXPECT_EQ(ReadFile("MORV.CFG"), "new");
+  EXPECT_EQ(StatOf("MORV.CFG").st_mode & 07777, 0666u);
+}
+
+// A read-only directory holding a writable file: no temporary file can be
+// made there, so the file is rewritten in place.
+TEST_F(WholeFileTest, AReadOnlyDirectoryWithAWritableFileIsRewrittenInPlace) {
+  MakeFile("ro/MORV.CFG", "old contents, longer than the new");
+  ASSERT_EQ(chmod(Path("ro/MORV.CFG").c_str(), 0666), 0);
+  std::filesystem::permissions(Path("ro"), std::filesystem::perms(0555));
+  std::string name = Path("ro/MORV.CFG");
+  int result = RunUnprivileged([&] { return DosReplaceFile(name, "new"); });
+  ASSERT_NE(result, -1) << "could not run without privileges";
+  EXPECT_EQ(result, kDosOk);
+  EXPECT_EQ(ReadFile("ro/MORV.CFG"), "new");
+  EXPECT_EQ(Entries("ro"), std::vector<std::string>{"MORV.CFG"});
+}
+
+// The new contents reach the disk before the rename makes them the file's.
+TEST_F(WholeFileTest, TheTemporaryFileIsFlushedBeforeTheRename) {
+  MakeFile("EXITINFO.BBS", "old");
+  std::vector<std::string> names =
+      test_support::FileCallsOf([&] { (void)DosReplaceFile(Path("EXITINFO.BBS"), "new"); });
+  auto write = std::find(names.begin(), names.end(), "write");
+  auto fsync = std::find(names.begin(), names.end(), "fsync");
+  auto rename = std::find(names.begin(), names.end(), "rename");
+  ASSERT_NE(rename, names.end());
+  EXPECT_LT(write, fsync);
+  EXPECT_LT(fsync, rename);
+}
+
+TEST_F(WholeFileTest, TemporariesOfDeadProcessesAreRemoved) {
+  MakeFile("EXITINFO.BBS", "old");
+  pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  ASSERT_GT(dead, 0);
+  ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+  MakeFile("EXITINFO.BBS.~" + std::to_string(dead) + "-3", "left by a killed door");
+  MakeFile("EXITINFO.BBS.~1-0", "init's: still running");
+  MakeFile("MORV.CFG.~" + std::to_string(dead) + "-0", "another file's");
+  ASSERT_EQ(DosReplaceFile(Path("EXITINFO.BBS"), "new"), kDosOk);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"EXITINFO.BBS", "EXITINFO.BBS.~1-0",
+                                                 "MORV.CFG.~" + std::to_string(dead) + "-0"}));
+}
+
+// A device at the name (a log or capture sent to /dev/null) is written to,
+// never replaced by a regular file.
+TEST_F(WholeFileTest, ADeviceAtTheNameIsWrittenToNotReplaced) {
+  if (mknod(Path("NULL").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+    GTEST_SKIP() << "making a device node needs root";
+  }
+  ASSERT_EQ(DosReplaceFile(Path("NULL"), "gone"), kDosOk);
+  EXPECT_TRUE(S_ISCHR(StatOf("NULL").st_mode));
+  DosFile file;
+  ASSERT_EQ(DosCreateReplacing(Path("NULL"), &file), kDosOk);
+  EXPECT_EQ(DosClose(file), kDosOk);
+  EXPECT_TRUE(S_ISCHR(StatOf("NULL").st_mode));
+  EXPECT_EQ(Entries(), std::vector<std::string>{"NULL"});
+}
+
+// A failure at each file call of a replacement and of the capture's
+// creation: the old file whole and alone, the DOS code of the failure.
+TEST_F(WholeFileTest, AFailureAtEachFileCallKeepsTheOldFileWhole) {
+  struct Writer {
+    const char* name;
+    std::function<int()> run;
+    std::string written;
+  } writers[] = {
+      {"replace", [&] { return DosReplaceFile(Path("EXITINFO.BBS"), "new contents"); },
+       "new contents"},
+      {"pieces",
+       [&] {
+         return DosReplaceFile(Path("EXITINFO.BBS"), {"new ", "", "contents"});
+       },
+       "new contents"},
+      {"capture",
+       [&] {
+         DosFile file;
+         int result = DosCreateReplacing(Path("EXITINFO.BBS"), &file);
+         if (result != kDosOk) return result;
+         result = DosWrite(file, "new contents", 12);
+         int closed = DosClose(file);
+         return result != kDosOk ? result : closed;
+       },
+       "new contents"},
+  };
+  for (const Writer& writer : writers) {
+    SCOPED_TRACE(writer.name);
+    int calls = test_support::ForEachFailingFileCall(
+        [&] {
+          std::filesystem::remove(Path("EXITINFO.BBS"));
+          MakeFile("EXITINFO.BBS", "old");
+        },
+        writer.run,
+        [&](const test_support::FaultRun& run) {
+          SCOPED_TRACE(run.label);
+          EXPECT_EQ(Entries(), std::vector<std::string>{"EXITINFO.BBS"});
+          if (run.result == kDosOk) {
+            EXPECT_EQ(ReadFile("EXITINFO.BBS"), writer.written);
+          } else {
+            EXPECT_TRUE(test_support::IsCodeOfError(run.result, run.fault.error)) << run.result;
+            // The capture is streamed into the new file: it is the new one,
+            // perhaps cut short, once it is in place.
+            std::string now = ReadFile("EXITINFO.BBS");
+            if (std::string(writer.name) == "capture") {
+              EXPECT_TRUE(now == "old" || writer.written.substr(0, now.size()) == now) << now;
+            } else {
+              EXPECT_EQ(now, "old");
+            }
+          }
+        });
+    EXPECT_GT(calls, 5);
+  }
+}
+
+}  // namespace
+}  // namespace platform
