@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -361,9 +362,90 @@ TEST(SemaphoreTableFaultTest, AFailureAtEachFileCallLeavesTheOldTableWhole) {
             EXPECT_TRUE(test_support::IsCodeOfError(run.result, run.fault.error)) << run.result;
             EXPECT_EQ(ReadBytes(table), original);
           }
+          // The table stays usable: it counts, reads and takes a record.
+          int count = 0;
+          EXPECT_EQ(CountSemaphoreRecords(table, &count), 0);
+          std::vector<SemaphoreRecord> records;
+          EXPECT_EQ(ReadSemaphoreTable(table, &records), 0);
+          EXPECT_EQ(static_cast<int>(records.size()), count);
+          EXPECT_EQ(AppendSemaphoreRecord(table, FromBytes(RecordBytes(6))), 0);
         });
     EXPECT_GE(calls, 3);
   }
+}
+
+// Two editors changing SEMA.DAT at once and three doors reading it, each in
+// a process of its own: the writers append records of their own and keep
+// replacing the first one; the readers count and read the whole table again
+// and again. No operation fails, no reader sees a partial table, and at the
+// end every appended record is there exactly once.
+TEST(SemaphoreTableConcurrencyTest, TwoWritersAndThreeReadersLoseNothing) {
+  TempDir dir;
+  const std::string table = dir.File("SEMA.DAT");
+  WriteBytes(table, RecordBytes(0));
+  constexpr int kWriters = 2;
+  constexpr int kReaders = 3;
+  constexpr int kAppends = 150;
+  auto recordOf = [](int writer, int i) {
+    SemaphoreRecord record = FromBytes(RecordBytes(writer));
+    SetSemaphoreName(record, "W" + std::to_string(writer) + "-" + std::to_string(i));
+    return record;
+  };
+  int stop[2];
+  ASSERT_EQ(pipe(stop), 0);
+  std::vector<pid_t> writers, readers;
+  for (int r = 0; r < kReaders; ++r) {
+    pid_t child = fork();
+    if (child == 0) {
+      close(stop[1]);
+      fcntl(stop[0], F_SETFL, O_NONBLOCK);
+      int failures = 0;
+      char byte;
+      while (read(stop[0], &byte, 1) < 0 && failures < 100) {
+        int count = 0;
+        std::vector<SemaphoreRecord> records;
+        if (CountSemaphoreRecords(table, &count) != 0) ++failures;
+        if (ReadSemaphoreTable(table, &records) != 0) ++failures;
+      }
+      _exit(failures > 100 ? 100 : failures);
+    }
+    readers.push_back(child);
+  }
+  for (int w = 1; w <= kWriters; ++w) {
+    pid_t child = fork();
+    if (child == 0) {
+      close(stop[0]);
+      close(stop[1]);
+      int failures = 0;
+      for (int i = 0; i < kAppends; ++i) {
+        if (AppendSemaphoreRecord(table, recordOf(w, i)) != 0) ++failures;
+        if (i % 3 == 0 && ReplaceSemaphoreRecord(table, 1, recordOf(w, -i)) != 0) ++failures;
+      }
+      _exit(failures > 100 ? 100 : failures);
+    }
+    writers.push_back(child);
+  }
+  auto exitCodeOf = [](pid_t child) {
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+  };
+  for (pid_t writer : writers) EXPECT_EQ(exitCodeOf(writer), 0) << "writer";
+  close(stop[0]);
+  close(stop[1]);  // the readers see the end of the pipe and stop
+  for (pid_t reader : readers) EXPECT_EQ(exitCodeOf(reader), 0) << "reader";
+
+  std::vector<SemaphoreRecord> records;
+  ASSERT_EQ(ReadSemaphoreTable(table, &records), 0);
+  ASSERT_EQ(records.size(), 1u + kWriters * kAppends);
+  std::set<std::string> names;
+  for (size_t i = 1; i < records.size(); ++i) names.insert(SemaphoreName(records[i]));
+  for (int w = 1; w <= kWriters; ++w)
+    for (int i = 0; i < kAppends; ++i)
+      EXPECT_EQ(names.count("W" + std::to_string(w) + "-" + std::to_string(i)), 1u);
+  std::string first = SemaphoreName(records[0]).substr(0, 3);
+  EXPECT_TRUE(first == "W1-" || first == "W2-") << first;
+  EXPECT_EQ(EntriesOf(dir), std::vector<std::string>{"SEMA.DAT"});
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+// Appending whole records: behind the last whole record, a torn tail written
+// over, and the file cut back to its whole records after any failure.
+#include "platform/record_append.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/dos_error.h"
+#include "platform/dos_lock.h"
+#include "platform/dos_test_fixture.h"
+#include "support/faulty_file_calls.h"
+
+namespace platform {
+namespace {
+
+using RecordAppendTest = DosFilesTest;
+
+constexpr size_t kSize = 10;
+
+int Append(const std::string& name, std::string_view records) {
+  DosFile file;
+  int result = DosOpenLocked(name, kOpenReadWrite, &file);
+  if (result != kDosOk) return result;
+  result = DosAppendRecords(file, records, kSize);
+  int closed = DosClose(file);
+  return result != kDosOk ? result : closed;
+}
+
+TEST_F(RecordAppendTest, RecordsGoBehindTheLastWholeOne) {
+  MakeFile("MORV.DAT", "AAAAAAAAAA");
+  ASSERT_EQ(Append(Path("MORV.DAT"), "BBBBBBBBBBCCCCCCCCCC"), kDosOk);
+  EXPECT_EQ(ReadFile("MORV.DAT"), "AAAAAAAAAABBBBBBBBBBCCCCCCCCCC");
+}
+
+// A writer that died part way left a torn record: the next append writes
+// over it, whether the tail is shorter or longer than what is written.
+TEST_F(RecordAppendTest, ATornTailIsWrittenOver) {
+  MakeFile("MORV.DAT", "AAAAAAAAAAtorn");
+  ASSERT_EQ(Append(Path("MORV.DAT"), "BBBBBBBBBB"), kDosOk);
+  EXPECT_EQ(ReadFile("MORV.DAT"), "AAAAAAAAAABBBBBBBBBB");
+  MakeFile("SHORT.DAT", "AAAAAAAAAAtorn");
+  ASSERT_EQ(Append(Path("SHORT.DAT"), ""), kDosOk);
+  EXPECT_EQ(ReadFile("SHORT.DAT"), "AAAAAAAAAA");
+}
+
+TEST_F(RecordAppendTest, PartialRecordsAreRefused) {
+  MakeFile("MORV.DAT", "AAAAAAAAAA");
+  EXPECT_NE(Append(Path("MORV.DAT"), "BBBB"), kDosOk);
+  EXPECT_EQ(ReadFile("MORV.DAT"), "AAAAAAAAAA");
+}
+
+// A failure at each file call of the append (a full disk writes half the
+// records): the file keeps its whole records, and the error is the call's.
+TEST_F(RecordAppendTest, AFailureAtEachFileCallLeavesTheWholeRecords) {
+  const std::string before = "AAAAAAAAAABBBBBBBBBB";
+  const std::string added = "CCCCCCCCCCDDDDDDDDDD";
+  int calls = test_support::ForEachFailingFileCall(
+      [&] { MakeFile("MORV.DAT", before); }, [&] { return Append(Path("MORV.DAT"), added); },
+      [&](const test_support::FaultRun& run) {
+        SCOPED_TRACE(run.label);
+        std::string now = ReadFile("MORV.DAT");
+        EXPECT_EQ(now.size() % kSize, 0u) << now;
+        if (run.result == kDosOk) {
+          EXPECT_EQ(now, before + added);
+        } else {
+          EXPECT_TRUE(test_support::IsCodeOfError(run.result, run.fault.error)) << run.result;
+          // The last close comes after the records are on the disk.
+          EXPECT_TRUE(now == before || (run.hitCall == "close" && now == before + added)) << now;
+        }
+        EXPECT_EQ(Entries(), std::vector<std::string>{"MORV.DAT"});
+      });
+  EXPECT_GE(calls, 5);
+}
+
+}  // namespace
+}  // namespace platform
