@@ -373,15 +373,11 @@ TEST_F(StatusTest, AFailureAtEachFileCallOfTheLogKeepsTheLinesBefore) {
           std::filesystem::remove(Info().logFile);
           if (!before.empty()) test_support::WriteBytes(Info().logFile, before);
           platform::ResetExitStateForTesting();
-          platform::SetFinalExitForTesting(ThrowProgramEnd);
+          platform::SetFinalExitForTesting(test_support::ThrowProgramEnd);
         },
         [&] {
-          try {
-            session::SessionLog("Carrier lost");
-          } catch (const ProgramEnd& end) {
-            return end.code;
-          }
-          return 0;
+          int code = EndCodeOf([&] { session::SessionLog("Carrier lost"); });
+          return code == test_support::kProgramWentOn ? 0 : code;
         },
         [&](const test_support::FaultRun& run) {
           SCOPED_TRACE(run.label);
