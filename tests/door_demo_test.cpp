@@ -36,9 +36,20 @@ TEST(DemoBbsTest, LaysOutABbsOnWhichTheDoorRuns) {
 
   const std::string system = demo + "/RA/";
   const std::string line = demo + "/RA/LINE1/";
-  EXPECT_EQ(test_support::ReadFile(demo + "/MORV.CFG"), DefaultMorvCfg());
-  EXPECT_TRUE(test_support::PathExists(demo + "/SEMA.DAT"));
-  EXPECT_TRUE(test_support::ReadFile(demo + "/SEMA.DAT").empty());
+  // The defaults, with ten lines so that who is online has two pages.
+  Bytes config = DefaultMorvCfg();
+  platform::PutI16(config.data(), 2590, 10);
+  EXPECT_EQ(test_support::ReadFile(demo + "/MORV.CFG"), config);
+  // The semaphore table: a pattern, a record for line 9 and one for all
+  // lines, whose busy files lie on drive C: (the demo directory).
+  Bytes table = test_support::ReadFile(demo + "/SEMA.DAT");
+  ASSERT_EQ(table.size(), 3u * 161u);
+  EXPECT_EQ(platform::GetPascalString(table.data(), 4, 80), "C:\\SEM\\LINE~.BSY");
+  EXPECT_EQ(platform::GetPascalString(table.data() + 161, 0, 3), "9");
+  EXPECT_EQ(platform::GetPascalString(table.data() + 322, 0, 3), "ALL");
+  EXPECT_TRUE(test_support::PathExists(demo + "/SEM/line3.bsy"));
+  EXPECT_TRUE(test_support::PathExists(demo + "/SEM/CHAT9.SEM"));
+  EXPECT_FALSE(test_support::PathExists(demo + "/SEM/SHUTDOWN.SEM"));
   EXPECT_FALSE(test_support::ReadFile(demo + "/MV_BNAME.CTL").empty());
   EXPECT_EQ(test_support::ReadFile(system + "CONFIG.RA").size(), test_support::kConfigRa2Size);
   EXPECT_EQ(test_support::ReadFile(line + "EXITINFO.BBS").size(), test_support::kExitInfoBbsSize);
@@ -186,6 +197,38 @@ INSTANTIATE_TEST_SUITE_P(
                                    "SBBS/DORINFO1.DEF"},
                       DemoKindCase{"ezycom", "EzyCom 1.02", "EZY/EXITINFO.1", 1028, 572, nullptr}),
     [](const ::testing::TestParamInfo<DemoKindCase>& p) { return std::string(p.param.kind); });
+
+// The demo as scripts/run-demo shows it: /WHO through run-door in a local
+// session on the sysop's terminal, with the semaphores on drive C: of the
+// demo directory.
+TEST(DemoBbsTest, TheDemoShowsWhoIsOnlineOnTwoPages) {
+  test_support::TempDir scratch;
+  const std::string demo = scratch.path();
+  std::string out;
+  ASSERT_EQ(RunProgram(BuildDir() + "/demo_bbs", {demo}, "", {}, &out), 0) << out;
+  std::filesystem::copy_file(BuildDir() + "/morv", demo + "/morv");
+  test_support::TmuxPane pane;
+  ASSERT_TRUE(pane.Available()) << "tmux is needed (scripts/install-deps installs it)";
+  ASSERT_TRUE(pane.Start(ShellQuote(demo + "/run-door") + " /WHO", demo));
+  ASSERT_TRUE(pane.WaitForText("move to least/next page", kGenerousMs)) << pane.Capture();
+  std::string screen = pane.Capture();
+  EXPECT_NE(screen.find("Who is online at Harbour Lights BBS"), std::string::npos) << screen;
+  for (const char* shown :
+       {"Mara Lindqvist", "LOCAL", "Olaf Brennecke", "Reading/Writing Mail", "Ines Albarran",
+        "Receiving mail (mailer session)", "Tomasz Wierzba", "QWK-Mail"}) {
+    EXPECT_NE(screen.find(shown), std::string::npos) << shown << "\n" << screen;
+  }
+  EXPECT_EQ(screen.find("Sysop Test Account"), std::string::npos) << screen;  // excluded
+  EXPECT_EQ(screen.find("Lucia Fenwright"), std::string::npos) << screen;     // on page two
+
+  ASSERT_TRUE(pane.SendKeys({"NPage"}));
+  ASSERT_TRUE(pane.WaitForText("Lucia Fenwright", kGenerousMs)) << pane.Capture();
+  ASSERT_TRUE(pane.WaitForText("In chat with the sysop", kGenerousMs)) << pane.Capture();
+  EXPECT_NE(pane.Capture().find("Piet van Halder"), std::string::npos);
+  ASSERT_TRUE(pane.SendKeys({"Escape"}));
+  ASSERT_TRUE(pane.WaitForText("Back to BBS ...", kGenerousMs)) << pane.Capture();
+  EXPECT_EQ(pane.WaitForExit(kGenerousMs), 0);
+}
 
 }  // namespace
 }  // namespace door_e2e

@@ -2,8 +2,9 @@
 // out in a directory from field values, with the same demo callers on every
 // kind, so that the door can be tried (and tested) without a real BBS.
 //
-//   <root>/            MORV.CFG (defaults), SEMA.DAT (empty), MV_BNAME.CTL;
+//   <root>/            MORV.CFG (defaults, ten lines), SEMA.DAT, MV_BNAME.CTL;
 //                      morv and morvset go here
+//   <root>/SEM/        the busy files SEMA.DAT names on drive C: (MORV_DRIVE_C=<root>)
 //   <root>/RA/         what the door reads through RA under every kind:
 //                      CONFIG.RA (the BBS name), USERON.BBS, LASTCALL.BBS
 //   the kind's system and line directories (see LayOutDemoBbs)

@@ -1,12 +1,15 @@
 // The demo BBS's content that is the same on every kind: the door's own
-// files, and the BBS name, users online and recent calls that the door reads
-// through RA.
+// files (ten lines, a semaphore table whose busy files lie in <root>/SEM,
+// which the demo maps as drive C:), and the BBS name, users online and
+// recent calls that the door reads through RA.
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "demo_bbs.h"
 #include "formats/config_record.h"
+#include "formats/semaphore_table.h"
 #include "support/bbs_files.h"
 #include "support/last_call_file.h"
 
@@ -14,11 +17,50 @@ namespace demo_bbs {
 
 using namespace test_support;
 
+namespace {
+
+constexpr int16_t kDemoLines = 10;  // two pages of the who-is-online screen
+
+struct DemoSemaphore {
+  const char* line;
+  const char* semaphore;
+  const char* message;
+};
+
+// In file order: the pattern serves every line with a busy file (line3.bsy
+// is there, in lower case as an emulator may show it); the record for line
+// 9 applies on the second page; the one for all lines applies once
+// SHUTDOWN.SEM is created.
+constexpr DemoSemaphore kSemaphores[] = {
+    {"", "C:\\SEM\\LINE~.BSY", "Receiving mail (mailer session)"},
+    {"9", "C:\\SEM\\CHAT9.SEM", "In chat with the sysop"},
+    {"ALL", "C:\\SEM\\SHUTDOWN.SEM", "System goes down for maintenance at 23:00"},
+};
+
+Bytes SemaphoreTable() {
+  Bytes table;
+  for (const DemoSemaphore& entry : kSemaphores) {
+    formats::SemaphoreRecord record;
+    formats::SetSemaphoreLine(record, entry.line);
+    formats::SetSemaphoreName(record, entry.semaphore);
+    formats::SetSemaphoreMessage(record, entry.message);
+    table.insert(table.end(), record.bytes.begin(), record.bytes.end());
+  }
+  return table;
+}
+
+}  // namespace
+
 void WriteDoorDirectory(const std::string& door) {
-  int error = formats::WriteConfigFile(door + "/MORV.CFG", formats::DefaultConfigRecord());
+  formats::ConfigRecord config = formats::DefaultConfigRecord();
+  formats::SetNumberOfLines(config, kDemoLines);
+  int error = formats::WriteConfigFile(door + "/MORV.CFG", config);
   if (error != 0)
     throw std::runtime_error("cannot write MORV.CFG (DOS error " + std::to_string(error) + ")");
-  WriteFile(door, "SEMA.DAT", {});
+  WriteFile(door, "SEMA.DAT", SemaphoreTable());
+  std::filesystem::create_directories(door + "/SEM");
+  WriteFile(door + "/SEM", "line3.bsy", {});
+  WriteFile(door + "/SEM", "CHAT9.SEM", {});
   WriteTextFile(door, "MV_BNAME.CTL",
                 "; Users that no list of MORV shows, one name a line, exact case.\r\n"
                 "; Lines starting with a semicolon are comments.\r\n"
@@ -35,6 +77,8 @@ void WriteDoorBbsFiles(const std::string& raDirectory, size_t configRaSize,
   config.size = configRaSize;
   WriteConfigRa(raDirectory, config);
 
+  // Line 1 is the demo caller, line 5 carries an activity text of its own,
+  // line 6 holds a user the exclusion list hides, line 9 is on page two.
   std::vector<UserOnFields> online = {
       {.userName = kDemoCallerName,
        .alias = kDemoCallerAlias,
@@ -71,6 +115,27 @@ void WriteDoorBbsFiles(const std::string& raDirectory, size_t configRaSize,
        .location = "Stary Brod",
        .activityCode = 255,
        .activityText = "QWK-Mail"},
+      {.userName = "Sysop Test Account",
+       .alias = "Tester",
+       .line = 6,
+       .baudRate = 0,
+       .location = "Harbour",
+       .activityCode = 0,
+       .activityText = ""},
+      {.userName = "Lucia Fenwright",
+       .alias = "Quill",
+       .line = 9,
+       .baudRate = 19200,
+       .location = "Marrow Bay",
+       .activityCode = 4,
+       .activityText = ""},
+      {.userName = "Piet van Halder",
+       .alias = "Windmill",
+       .line = 10,
+       .baudRate = 28800,
+       .location = "Oosterveld",
+       .activityCode = 6,
+       .activityText = ""},
   };
   WriteUserOnBbs(raDirectory, online);
 

@@ -208,6 +208,8 @@ bool LayOutDemoBbs(DemoKind kind, const std::string& root, DemoLayout* layout, s
         LayOutEzyCom(result, ra);
         break;
     }
+    // The semaphore table names its busy files on drive C:, as a DOS mailer would.
+    result.environment.emplace_back("MORV_DRIVE_C", result.doorDirectory);
     *layout = std::move(result);
     return true;
   } catch (const std::exception& failure) {
