@@ -5,6 +5,7 @@
 #include <sys/file.h>
 
 #include <array>
+#include <cerrno>
 
 #include "caller_lists/continue_prompt.h"
 #include "door/class_coloured.h"
@@ -25,33 +26,52 @@ namespace who_online {
 namespace {
 
 constexpr const char* kLineEnd = "\r\n";
-constexpr size_t kMaxWaitingBytes = 1 << 20;
 
 void AddLine(std::string& text, std::string_view line) {
   text += line;
   text += kLineEnd;
 }
 
-// The message still waiting in the line's file; empty when there is none,
-// or when the name is not a regular file of its own (a link is never read).
-std::string WaitingMessage(const std::string& fileName) {
+// The message still waiting in the line's file: empty when there is none.
+// A link is never read (one at the name is removed before). 0 or the DOS
+// error of a file that is there but cannot be read, which must not be lost.
+int ReadWaitingMessage(const std::string& fileName, std::string* contents) {
+  contents->clear();
   std::string hostPath;
-  if (platform::ResolveDosPath(fileName, &hostPath) != platform::kDosOk) return {};
+  if (platform::ResolveDosPath(fileName, &hostPath) != platform::kDosOk) return platform::kDosOk;
   const platform::FileCalls& fs = platform::Fs();
-  int fd = fs.open(hostPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
-  if (fd < 0) return {};
-  std::string contents;
+  const int fd = fs.open(hostPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+  if (fd < 0) return errno == ENOENT ? platform::kDosOk : platform::DosErrorFromErrno(errno);
+  int result = platform::kDosOk;
   struct stat status;
-  if (fs.fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+  if (fs.fstat(fd, &status) != 0) {
+    result = platform::DosErrorFromErrno(errno);
+  } else if (S_ISREG(status.st_mode)) {
     std::array<char, 4096> chunk;
-    ssize_t got = 0;
-    while (contents.size() < kMaxWaitingBytes &&
-           (got = fs.read(fd, chunk.data(), chunk.size())) > 0) {
-      contents.append(chunk.data(), static_cast<size_t>(got));
+    for (;;) {
+      const ssize_t got = fs.read(fd, chunk.data(), chunk.size());
+      if (got == 0) break;
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        result = platform::DosErrorFromErrno(errno);
+        break;
+      }
+      contents->append(chunk.data(), static_cast<size_t>(got));
     }
   }
   fs.close(fd);
-  return contents;
+  return result;
+}
+
+// The caller's text never goes through a link at the file's name, whoever
+// made it: the link itself is removed, and the message file made in its place.
+void RemoveLinkAt(const std::string& fileName) {
+  std::string hostPath;
+  if (platform::ResolveDosPath(fileName, &hostPath) != platform::kDosOk) return;
+  struct stat status;
+  if (platform::Fs().lstat(hostPath.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+    platform::Fs().unlink(hostPath.c_str());
+  }
 }
 
 // Holds an advisory lock on the directory of the node message files while
@@ -130,7 +150,11 @@ std::vector<formats::UserOnRecord> MessageReceivers(
 int DeliverNodeMessage(int line, std::string_view text) {
   const std::string fileName = NodeMessageFileName(line);
   NodeDirectoryLock lock(fileName);
-  return platform::DosReplaceFile(fileName, WaitingMessage(fileName) + std::string(text));
+  RemoveLinkAt(fileName);
+  std::string waiting;
+  const int result = ReadWaitingMessage(fileName, &waiting);
+  if (result != platform::kDosOk) return result;
+  return platform::DosReplaceFile(fileName, {waiting, text});
 }
 
 void WriteNodeMessages() {

@@ -15,6 +15,7 @@
 
 #include "door/exclusion_list.h"
 #include "session/session_info.h"
+#include "support/faulty_file_calls.h"
 #include "support/unprivileged.h"
 #include "who_online/who_test_fixture.h"
 
@@ -146,6 +147,30 @@ TEST_F(DeliveryTest, AWaitingFileInOtherCaseIsTheOneAddedTo) {
   EXPECT_FALSE(std::filesystem::exists(raDir_ + "NODE4.RA"));
 }
 
+TEST_F(DeliveryTest, ALinkPlantedAtTheNameIsReplacedAndItsTargetLeftAsItWas) {
+  const std::string target = root_.File("precious.txt");
+  ts::WriteBytes(target, "precious contents\n");
+  ASSERT_EQ(symlink(target.c_str(), (raDir_ + "NODE5.RA").c_str()), 0);
+  ASSERT_EQ(DeliverNodeMessage(5, "hello\r\n"), 0);
+  EXPECT_EQ(ts::ReadBytes(target), "precious contents\n");
+  struct stat status;
+  ASSERT_EQ(lstat((raDir_ + "NODE5.RA").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISREG(status.st_mode));
+  EXPECT_EQ(ts::ReadBytes(raDir_ + "NODE5.RA"), "hello\r\n");  // the target's text is not copied
+
+  // The same for a link another user planted in a directory open to all.
+  chmod(raDir_.c_str(), 0777);
+  const std::string link = raDir_ + "NODE6.RA";
+  ASSERT_EQ(
+      ts::RunUnprivileged(root_.path(), [&] { return symlink(target.c_str(), link.c_str()); }), 0);
+  ASSERT_EQ(DeliverNodeMessage(6, "hi\r\n"), 0);
+  EXPECT_EQ(ts::ReadBytes(target), "precious contents\n");
+  ASSERT_EQ(lstat(link.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISREG(status.st_mode));
+  EXPECT_EQ(ts::ReadBytes(link), "hi\r\n");
+  chmod(raDir_.c_str(), 0755);
+}
+
 TEST_F(DeliveryTest, TwoLinesWritingToOneLineAtOnceBothReachIt) {
   constexpr int kEach = 40;
   pid_t writers[2];
@@ -173,6 +198,30 @@ TEST_F(DeliveryTest, TwoLinesWritingToOneLineAtOnceBothReachIt) {
       EXPECT_NE(file.find(message), std::string::npos) << message;
     }
   }
+}
+
+TEST_F(DeliveryTest, AFailureAtEachFileCallKeepsTheWaitingMessageWhole) {
+  const std::string file = raDir_ + "NODE8.RA";
+  int calls = ts::ForEachFailingFileCall(
+      [&] {
+        std::filesystem::remove_all(raDir_);
+        std::filesystem::create_directories(raDir_);
+        ts::WriteBytes(file, "waiting\r\n");
+      },
+      [] { return DeliverNodeMessage(8, "new\r\n"); },
+      [&](const ts::FaultRun& run) {
+        const std::string now = ts::ReadBytes(file);
+        if (run.result == 0) {
+          EXPECT_EQ(now, "waiting\r\nnew\r\n") << run.label;
+        } else {
+          EXPECT_EQ(now, "waiting\r\n") << run.label;
+        }
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(raDir_))
+          left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left, (std::vector<std::string>{"NODE8.RA"})) << run.label;
+      });
+  EXPECT_GT(calls, 0);
 }
 
 TEST_F(DeliveryTest, AFailureLeavesNoTemporaryFileBehind) {
