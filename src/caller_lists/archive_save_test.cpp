@@ -13,6 +13,7 @@
 #include "caller_lists/list_test_fixture.h"
 #include "door/door_state.h"
 #include "formats/archive_record.h"
+#include "platform/crt.h"
 #include "platform/screen.h"
 #include "support/bbs_files.h"
 #include "support/faulty_file_calls.h"

@@ -3,7 +3,7 @@
 
 #include "config_editor/editor_files.h"
 #include "config_editor/screen_layout.h"
-#include "platform/screen.h"
+#include "platform/crt.h"
 #include "textui/class_colour_writer.h"
 #include "textui/fields.h"
 #include "textui/windows.h"

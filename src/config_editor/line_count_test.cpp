@@ -3,6 +3,7 @@
 
 #include "config_editor/editor_test_fixture.h"
 #include "config_editor/screen_layout.h"
+#include "platform/crt.h"
 
 namespace config_editor {
 namespace {

@@ -10,6 +10,7 @@
 #include "config_editor/editor_test_fixture.h"
 #include "config_editor/runtime_error_report.h"
 #include "config_editor/screen_layout.h"
+#include "platform/crt.h"
 #include "support/file_size_limit.h"
 #include "support/unprivileged.h"
 

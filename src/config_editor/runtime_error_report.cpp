@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/console.h"
+#include "platform/crt.h"
 #include "platform/exit_chain.h"
 #include "platform/screen.h"
 

@@ -6,6 +6,7 @@
 
 #include "config_editor/editor_test_fixture.h"
 #include "config_editor/screen_layout.h"
+#include "platform/crt.h"
 #include "support/unprivileged.h"
 #include "textui/windows.h"
 

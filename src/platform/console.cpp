@@ -22,6 +22,7 @@
 
 #include "platform/console_terminal.h"
 #include "platform/cp437.h"
+#include "platform/crt.h"
 #include "platform/exit_chain.h"
 #include "platform/fatal_signals.h"
 #include "platform/screen.h"

@@ -13,9 +13,9 @@
 
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/crt.h"
 #include "platform/exit_chain.h"
 #include "platform/keyboard.h"
-#include "platform/screen.h"
 #include "platform/signals.h"
 #include "platform/wait.h"
 

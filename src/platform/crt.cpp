@@ -2,6 +2,8 @@
 // Crt unit: a text window in absolute coordinates, a cursor relative to it,
 // the current attribute, wrap at the window's right edge and scroll at its
 // bottom. Only memory is touched here; the console shows it at sync points.
+#include "platform/crt.h"
+
 #include <cstring>
 
 #include "platform/console.h"

@@ -1,5 +1,7 @@
 // CRT output on screen memory: wrap, scroll, text windows, control
 // characters, clearing and the attribute, in the manner of the Crt unit.
+#include "platform/crt.h"
+
 #include <gtest/gtest.h>
 
 #include <string>

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/crt.h"
 #include "support/process_state.h"
 
 namespace platform {

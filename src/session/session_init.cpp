@@ -3,9 +3,9 @@
 // file, the exit handler, and the state's starting values.
 #include "session/session_init.h"
 
+#include "platform/crt.h"
 #include "platform/environment.h"
 #include "platform/exit_chain.h"
-#include "platform/screen.h"
 #include "session/drop_exitinfo.h"
 #include "session/multitasker.h"
 #include "session/session_capture.h"

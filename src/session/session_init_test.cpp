@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/crt.h"
 #include "session/session_startup_test_fixture.h"
 #include "session/utility.h"
 

@@ -5,7 +5,7 @@
 // status line while the session is active and the text uses rows 1 to 24.
 #include "session/session_output.h"
 
-#include "platform/screen.h"
+#include "platform/crt.h"
 #include "platform/wait.h"
 #include "session/fossil.h"
 #include "session/session_capture.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/crt.h"
 #include "session/session_output_test_fixture.h"
 
 namespace session_io_test {

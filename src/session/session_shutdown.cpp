@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/crt.h"
 #include "platform/exit_chain.h"
 #include "platform/screen.h"
 #include "session/dorinfo.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/byte_fields.h"
+#include "platform/crt.h"
 #include "session/session_startup_test_fixture.h"
 #include "support/faulty_file_calls.h"
 #include "support/file_size_limit.h"

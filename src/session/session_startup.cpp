@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/crt.h"
 #include "platform/exit_chain.h"
-#include "platform/screen.h"
 #include "session/bbs_config.h"
 #include "session/bbs_detect.h"
 #include "session/dorinfo.h"

@@ -1,8 +1,8 @@
 // Local-only text output of the start-up, and its failure exit.
 #include "session/session_startup_local.h"
 
+#include "platform/crt.h"
 #include "platform/exit_chain.h"
-#include "platform/screen.h"
 #include "session/session_output.h"
 
 namespace session {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/crt.h"
 #include "session/session_startup_test_fixture.h"
 #include "session/session_startup_texts.h"
 

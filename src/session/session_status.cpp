@@ -10,9 +10,9 @@
 
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/crt.h"
 #include "platform/dos_error.h"
 #include "platform/exit_chain.h"
-#include "platform/screen.h"
 #include "platform/serial_line.h"
 #include "platform/text_file.h"
 #include "session/fossil.h"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/crt.h"
 #include "platform/dos_whole_file.h"
 #include "session/session_output_test_fixture.h"
 #include "support/faulty_file_calls.h"

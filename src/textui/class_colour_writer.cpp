@@ -1,7 +1,7 @@
 // WriteClassColoured over the text output of the screen.
 #include "textui/class_colour_writer.h"
 
-#include "platform/screen.h"
+#include "platform/crt.h"
 #include "text/character_class.h"
 
 namespace textui {

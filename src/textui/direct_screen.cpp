@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/crt.h"
 #include "platform/screen.h"
 #include "text/text_utility.h"
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/crt.h"
 #include "platform/screen.h"
 #include "support/process_state.h"
 #include "textui/class_colour_writer.h"

@@ -1,8 +1,8 @@
 // The text field and the number field.
 #include "textui/fields.h"
 
+#include "platform/crt.h"
 #include "platform/keyboard.h"
-#include "platform/screen.h"
 #include "platform/speaker.h"
 #include "text/text_utility.h"
 #include "text/whole_number.h"

@@ -1,8 +1,8 @@
 // MenuSelect: drawing the items and the highlight, and the keys.
 #include "textui/menu.h"
 
+#include "platform/crt.h"
 #include "platform/keyboard.h"
-#include "platform/screen.h"
 #include "textui/class_colour_writer.h"
 #include "textui/direct_screen.h"
 

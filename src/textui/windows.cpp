@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/crt.h"
 #include "platform/exit_chain.h"
 #include "platform/screen.h"
 #include "platform/wait.h"

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/crt.h"
 #include "platform/exit_chain.h"
 #include "platform/screen.h"
 #include "support/process_state.h"
