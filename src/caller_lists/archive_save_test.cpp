@@ -81,16 +81,8 @@ class ArchiveSaveTest : public caller_lists_test::ListTest {
     platform::ResetScreenForTesting();
     session::Output().cursorColumn = 1;
     session::Output().cursorRow = 1;
-    return EndCodeOfOrZero([] { SaveNewCalls(); });
-  }
-
-  static int EndCodeOfOrZero(const std::function<void()>& body) {
-    try {
-      body();
-    } catch (const caller_lists_test::ProgramEnd& end) {
-      return end.code;
-    }
-    return 0;
+    int code = EndCodeOf([] { SaveNewCalls(); });
+    return code == test_support::kProgramWentOn ? 0 : code;
   }
 
   Bytes Archive() const { return test_support::ReadFile(programDir_ + "MORV.DAT"); }
