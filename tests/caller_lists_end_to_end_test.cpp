@@ -78,6 +78,49 @@ TEST(CallerListsEndToEndTest, TodayWithThirteenCallersPagedByTheCallersEnter) {
   ExpectDropFilesWrittenBack(install, RemoteCaller(), DorInfoOnCom1());
 }
 
+TEST(CallerListsEndToEndTest, CallerDateAnsweredByTheCaller) {
+  Installation install;
+  test_support::ExitInfoBbsFields exitInfo = RemoteCaller();
+  exitInfo.dateFormat = 1;  // day first
+  install.LayOutRemoteAccess2(exitInfo, DorInfoOnCom1());
+  // The archive as /SAVE leaves it: thirteen calls, the last six on 25.12.95.
+  test_support::Bytes lastCall = test_support::LastCallBbs(ThirteenCalls());
+  test_support::Bytes archive;
+  for (size_t k = 0; k < 13; ++k) {
+    archive.insert(archive.end(), lastCall.begin() + static_cast<long>(k * 118),
+                   lastCall.begin() + static_cast<long>((k + 1) * 118));
+    archive.push_back(k < 7 ? 24 : 25);
+    archive.push_back(12);
+    archive.push_back(95);
+  }
+  test_support::WriteFile(install.programDir, "MORV.DAT", archive);
+  HeadlessDoor door;
+  ASSERT_TRUE(door.Start(install, {"/CALLER_DATE"}));
+
+  std::string received;
+  ASSERT_TRUE(ReadUntilShown(door.caller, &received,
+                             "Search for callers since which date? (DD.MM.YY): ", 1))
+      << WithoutAnsi(received);
+  // A typing slip taken back with DEL, as many terminals send for Backspace.
+  ASSERT_TRUE(test_support::WriteAll(door.caller,
+                                     "25.12.96\x7f"
+                                     "5\r"));
+  ASSERT_TRUE(ReadUntilShown(door.caller, &received, kPrompt, 1)) << WithoutAnsi(received);
+  std::string text = WithoutAnsi(received);
+  EXPECT_NE(received.find("25.12.96\x1b[D \x1b[D5"), std::string::npos);  // the echo came back
+  EXPECT_NE(text.find("New callers since 25.12. 00:00 at Lantern Point BBS"), std::string::npos);
+  for (int i = 1; i <= 13; ++i) {
+    bool listed = text.find("Caller Number " + std::to_string(100 + i)) != std::string::npos;
+    EXPECT_EQ(listed, i > 7) << i;
+  }
+  EXPECT_NE(text.find(" 25.12. 10:00   10:15   Somewhere"), std::string::npos) << text;
+  ASSERT_TRUE(test_support::WriteAll(door.caller, "\r"));
+  received += door.CallerBytes();
+  EXPECT_EQ(door.Wait(), 0);
+  EXPECT_NE(WithoutAnsi(received).find("Back to BBS ..."), std::string::npos);
+  ExpectDropFilesWrittenBack(install, exitInfo, DorInfoOnCom1());
+}
+
 // Two nodes' maintenance events run /SAVE at the same moment: the lock on
 // MORV.DAT lets one archive at a time, so every call is archived once and no
 // record is torn.

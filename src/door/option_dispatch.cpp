@@ -1,6 +1,7 @@
 // Matching the command-line options and performing them one after another.
 #include "door/option_dispatch.h"
 
+#include "caller_lists/archive_queries.h"
 #include "caller_lists/today_list.h"
 #include "session/utility.h"
 #include "text/text_utility.h"
@@ -20,9 +21,9 @@ struct OptionEntry {
 const OptionEntry kOptions[] = {
     {"TODAY", DoorOption::kToday, caller_lists::ShowTodayList},
     {"WHO", DoorOption::kWho, who_online::WhoIsOnline},
-    {"CALLER_LAST", DoorOption::kCallerLast, nullptr},
-    {"CALLER_NEW", DoorOption::kCallerNew, nullptr},
-    {"CALLER_DATE", DoorOption::kCallerDate, nullptr},
+    {"CALLER_LAST", DoorOption::kCallerLast, caller_lists::ShowCallersSinceLastCall},
+    {"CALLER_NEW", DoorOption::kCallerNew, caller_lists::ShowNewCallersSinceLastCall},
+    {"CALLER_DATE", DoorOption::kCallerDate, caller_lists::ShowCallersSinceTypedDate},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "caller_lists/archive_queries.h"
 #include "caller_lists/today_list.h"
 #include "who_online/who_screen.h"
 
@@ -78,6 +79,9 @@ TEST(SaveRunTest, OnlyWhenSaveIsTheOneAndOnlyParameter) {
 
 TEST(DispatchTest, TheCallerListsHaveTheirScreens) {
   EXPECT_EQ(ScreenFor(DoorOption::kToday), caller_lists::ShowTodayList);
+  EXPECT_EQ(ScreenFor(DoorOption::kCallerLast), caller_lists::ShowCallersSinceLastCall);
+  EXPECT_EQ(ScreenFor(DoorOption::kCallerNew), caller_lists::ShowNewCallersSinceLastCall);
+  EXPECT_EQ(ScreenFor(DoorOption::kCallerDate), caller_lists::ShowCallersSinceTypedDate);
   EXPECT_EQ(ScreenFor(DoorOption::kNone), nullptr);
 }
 

@@ -1,0 +1,81 @@
+// Selection and listing of archived calls.
+#include "caller_lists/archive_list.h"
+
+#include "caller_lists/call_dates.h"
+#include "caller_lists/caller_row.h"
+#include "caller_lists/list_pages.h"
+#include "caller_lists/record_reader.h"
+#include "door/class_coloured.h"
+#include "door/door_state.h"
+#include "door/exclusion_list.h"
+#include "platform/dos_file.h"
+#include "platform/exit_chain.h"
+#include "session/session_output.h"
+#include "session/utility.h"
+#include "text/whole_number.h"
+
+namespace caller_lists {
+
+bool IsLater(Moment a, Moment b) {
+  if (a.day != b.day) return a.day > b.day;
+  if (a.hour != b.hour) return a.hour > b.hour;
+  return a.minute > b.minute;
+}
+
+int32_t NumberAt(std::string_view text, size_t first, size_t count) {
+  if (first == 0 || first > text.size()) return 0;
+  int32_t value = 0;
+  return text::ParseWholeNumber(text.substr(first - 1, count), &value) ? value : 0;
+}
+
+Moment MomentOf(int32_t twoDigitYear, int32_t month, int32_t day, int32_t hour, int32_t minute) {
+  int32_t year = FourDigitYear(twoDigitYear);
+  return {session::DayNumber(static_cast<uint16_t>(year), static_cast<uint16_t>(month),
+                             static_cast<uint16_t>(day)),
+          hour, minute};
+}
+
+Moment CallMoment(const formats::ArchiveRecord& record) {
+  formats::CallDate date = formats::ArchivedDate(record);
+  std::string logOn = formats::LastCallLogOn(formats::ArchivedCall(record));
+  return MomentOf(date.year, date.month, date.day, NumberAt(logOn, 1, 2), NumberAt(logOn, 4, 2));
+}
+
+bool IsListed(const formats::ArchiveRecord& record, const ArchiveFilter& filter) {
+  // The cheap tests first: in a long archive most calls are older.
+  if (!IsLater(CallMoment(record), filter.reference)) return false;
+  formats::LastCallRecord call = formats::ArchivedCall(record);
+  if (formats::LastCallHidden(call)) return false;
+  if (filter.firstCallsOnly && formats::LastCallTimesCalled(call) != 1) return false;
+  return door::NameIsShown(formats::LastCallName(call));
+}
+
+void ShowArchiveList(std::string_view title, const ArchiveFilter& filter, bool dayFirst) {
+  const door::DoorState& state = door::State();
+  ListPages pages = StartList(title, kArchiveColumnHeader);
+  const std::string fileName = state.programDirectory + "MORV.DAT";
+  platform::DosFile file;
+  CloseOnScopeExit closeFile{file};
+  int error = platform::DosOpen(fileName, platform::kOpenReadOnly, &file);
+  if (error != 0) {
+    session::SessionWriteLine();
+    door::WriteClassColoured("Error (" + session::TwoDigits(error) + ") opening " + fileName +
+                             " !");
+    session::SessionWriteLine();
+    session::SessionWriteLine();
+    platform::Halt(0);
+  }
+  error = ForEachWholeRecord(file, formats::kArchiveRecordSize, [&](const uint8_t* bytes) {
+    formats::ArchiveRecord record = formats::DecodeArchiveRecord(bytes);
+    if (!IsListed(record, filter)) return;
+    BeforeRow(pages);
+    CallerRow row = RowOfArchived(record, state.handleMode);
+    WriteCallerRow(ArchiveRowFirstPiece(row, dayFirst), RowLocationPiece(row));
+  });
+  if (error != 0) platform::RunError(error);
+  error = platform::DosClose(file);
+  if (error != 0) platform::RunError(error);
+  EndList();
+}
+
+}  // namespace caller_lists
