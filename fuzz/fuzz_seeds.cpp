@@ -67,6 +67,28 @@ void StartupSeeds() {
   }
 }
 
+// A screen input: the case (the order of the harness's table), the length of
+// the file's bytes (16 bits), the file, the caller's keys.
+std::string ScreenInput(int screenCase, const std::string& file, const std::string& keys) {
+  std::string input(1, static_cast<char>(screenCase));
+  input += static_cast<char>(file.size() & 0xFF);
+  input += static_cast<char>(file.size() >> 8 & 0xFF);
+  return input + file + keys;
+}
+
+void ScreenSeeds(const std::string& userOn, const std::string& semaphores,
+                 const std::string& lastCalls, const std::string& archive) {
+  // Down twice, tag, page down, up, write a message, Escape.
+  const std::string whoKeys = "\x1b[B\x1b[B \x1b[6~\x1b[Aw Hello there\r\x1b\x1b";
+  std::string config = Text(formats::DefaultConfigRecord());
+  Seed("door_screens_fuzz", "who_useron", ScreenInput(0, userOn, whoKeys));
+  Seed("door_screens_fuzz", "who_sema", ScreenInput(1, semaphores, whoKeys));
+  Seed("door_screens_fuzz", "who_config", ScreenInput(2, config, whoKeys));
+  Seed("door_screens_fuzz", "today", ScreenInput(3, lastCalls, "\r\r\r"));
+  Seed("door_screens_fuzz", "save_lastcall", ScreenInput(4, lastCalls, ""));
+  Seed("door_screens_fuzz", "save_archive", ScreenInput(5, archive, ""));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,5 +147,6 @@ int main(int argc, char** argv) {
   Seed("session_read_key_fuzz", "keys", "\x1B[A\x1B[Bhello\x1BOP\x1B[6~\r\x1B");
 
   StartupSeeds();
+  ScreenSeeds(Text(ts::UserOnBbs(users)), table, lastCalls, archive);
   return 0;
 }
