@@ -310,7 +310,12 @@ TEST(MorvsetEndToEndTest, OneEditInEachScreenThenExitAndSave) {
   std::string expectedRecord1 = record1;
   PutText(expectedRecord1, 85, "Mailer on is busy");
   EXPECT_EQ(ReadBytes(install.File("SEMA.DAT")), expectedRecord1 + record2);
-  EXPECT_FALSE(std::filesystem::exists(install.File("SEMA.TMP")));
+  // No temporary file of a replacement stays behind.
+  for (const auto& entry : std::filesystem::directory_iterator(install.path())) {
+    std::string name = entry.path().filename().string();
+    EXPECT_EQ(name.find(".~"), std::string::npos) << name;
+    EXPECT_NE(name, "SEMA.TMP");
+  }
 }
 
 TEST(MorvsetEndToEndTest, ShortConfigEndsWithTheRuntimeErrorReport) {

@@ -171,5 +171,32 @@ TEST_F(DorInfoTest, FailingRewriteKeepsTheOldFileAndEndsWithARunTimeError) {
     EXPECT_EQ(entry.path().filename().string().find(".~"), std::string::npos) << entry.path();
 }
 
+// Links planted at the name the rewrite once used (DORINFO1.TMP) and at the
+// drop files by another user: a normal end leaves the files they point to
+// as they were, and the drop files regular files.
+TEST_F(DorInfoTest, PlantedLinksAreNeverWrittenThrough) {
+  BuildRa2(LocalCaller());
+  ts::WriteFile(temp.path(), "victim", ts::FilledBlock(40));
+  ts::Bytes victim = ts::ReadFile(temp.File("victim"));
+  ASSERT_EQ(symlink(temp.File("victim").c_str(), LineFile("DORINFO1.TMP").c_str()), 0);
+  ASSERT_EQ(Start(), kSessionOpened);
+  bool planted = geteuid() == 0;
+  if (planted) {  // another user's links at the files themselves, made after they were read
+    for (const char* name : {"DORINFO1.DEF", "EXITINFO.BBS"}) {
+      std::remove(LineFile(name).c_str());
+      ASSERT_EQ(symlink(temp.File("victim").c_str(), LineFile(name).c_str()), 0);
+      ASSERT_EQ(lchown(LineFile(name).c_str(), 65534, 65534), 0);
+    }
+  }
+  EXPECT_EQ(End(0), 0);
+  EXPECT_EQ(ts::ReadFile(temp.File("victim")), victim);
+  for (const char* name : {"DORINFO1.DEF", "EXITINFO.BBS"}) {
+    struct stat st {};
+    ASSERT_EQ(lstat(LineFile(name).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << name;
+  }
+  if (!planted) GTEST_SKIP() << "links of another user need root; the .TMP link was checked";
+}
+
 }  // namespace
 }  // namespace session_test
