@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Reads doc/architecture.md against the tree: every folder of its table must
-# exist, and every library or program it names must be a target of some
-# CMakeLists.txt.
+# exist, every library or program it names must be a target of some
+# CMakeLists.txt, and every folder and library of src/ must be on it.
 set -euo pipefail
 root=${1:-$(dirname "$0")/..}
 doc="$root/doc/architecture.md"
@@ -22,5 +22,19 @@ while IFS='|' read -r _ folder libraries _; do
     fi
   done
 done <<< "$rows"
+# And the other way round: every folder of src/ and every library there is on the map.
+for dir in "$root"/src/*/; do
+  folder="src/$(basename "$dir")"
+  if ! grep -qE "^\| $folder \|" "$doc"; then
+    echo "folder missing from the map: $folder"
+    failures=$((failures + 1))
+  fi
+done
+for name in $(grep -ohE "morv_library\([A-Za-z_]+" "$root"/src/*/CMakeLists.txt | sed 's/morv_library(//'); do
+  if ! grep -q "\`$name\`" "$doc"; then
+    echo "library missing from the map: $name"
+    failures=$((failures + 1))
+  fi
+done
 [ "$failures" -eq 0 ] && echo "doc/architecture.md agrees with the tree"
 exit "$failures"
