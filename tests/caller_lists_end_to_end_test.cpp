@@ -5,10 +5,13 @@
 #include <sys/file.h>
 
 #include <chrono>
+#include <ctime>
+#include <filesystem>
 #include <thread>
 
 #include "door_end_to_end_test_fixture.h"
 #include "support/last_call_file.h"
+#include "support/tmux_pane.h"
 
 namespace door_e2e {
 namespace {
@@ -175,6 +178,65 @@ TEST(CallerListsEndToEndTest, TwoSavesAtOnceArchiveEveryCallOnce) {
       std::copy(first13.begin(), first13.end(), lastCall.begin());
     }
   }
+}
+
+// The demo as scripts/run-demo shows it: /SAVE archives the demo BBS's calls,
+// then a session lists today's callers on two pages and the archived calls
+// since yesterday.
+TEST(CallerListsEndToEndTest, TheDemoShowsTodaysCallersAndTheArchiveSinceADate) {
+  test_support::TempDir scratch;
+  const std::string demo = scratch.path();
+  auto run = [&](const std::string& program, const std::vector<std::string>& arguments) {
+    test_support::ChildOptions options;
+    options.program = program;
+    options.arguments = arguments;
+    options.stdoutMode = test_support::StreamMode::kPipe;
+    test_support::ChildProcess child;
+    if (!test_support::StartChild(options, &child)) return -1;
+    test_support::ReadToEnd(child.stdoutFd, kGenerousMs);
+    int code = test_support::WaitChild(child, kGenerousMs);
+    test_support::CloseChildStreams(child);
+    return code;
+  };
+  ASSERT_EQ(run(BuildDir() + "/demo_bbs", {demo}), 0);
+  std::filesystem::copy_file(BuildDir() + "/morv", demo + "/morv");
+  ASSERT_EQ(run(demo + "/run-door", {"/SAVE"}), 0);
+  test_support::Bytes archive = test_support::ReadFile(demo + "/MORV.DAT");
+  EXPECT_EQ(archive.size(), 16u * 121u);  // every call, hidden and excluded ones too
+
+  test_support::TmuxPane pane;
+  ASSERT_TRUE(pane.Available()) << "tmux is needed (scripts/install-deps installs it)";
+  ASSERT_TRUE(pane.Start(ShellQuote(demo + "/run-door") + " /TODAY /CALLER_DATE", demo));
+  ASSERT_TRUE(pane.WaitForText("to continue <<<<<", kGenerousMs)) << pane.Capture();
+  std::string screen = pane.Capture();
+  EXPECT_NE(screen.find("Today callers at Harbour Lights BBS"), std::string::npos) << screen;
+  for (const char* shown : {"Wanda Nachtigall", "Bertil Oxenstam", "Rosalind Achterber"}) {
+    EXPECT_NE(screen.find(shown), std::string::npos) << shown << "\n" << screen;
+  }
+  EXPECT_EQ(screen.find("Sysop Test Account"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("Aino Kettunen"), std::string::npos) << screen;  // page two
+  ASSERT_TRUE(pane.SendKeys({"Enter"}));
+  ASSERT_TRUE(pane.WaitForText("Aino Kettunen", kGenerousMs)) << pane.Capture();
+  ASSERT_TRUE(pane.SendKeys({"Enter"}));
+  ASSERT_TRUE(pane.WaitForText("(DD.MM.YY): ", kGenerousMs)) << pane.Capture();
+
+  std::time_t yesterday = std::time(nullptr) - 24 * 3600;
+  char typed[16];
+  std::strftime(typed, sizeof typed, "%d.%m.%y", std::localtime(&yesterday));
+  ASSERT_TRUE(pane.SendText(typed));
+  ASSERT_TRUE(pane.SendKeys({"Enter"}));
+  std::string title = "New callers since " + std::string(typed, 6) + " 00:00 at Harbour Lights BBS";
+  ASSERT_TRUE(pane.WaitForText(title, kGenerousMs)) << pane.Capture();
+  ASSERT_TRUE(pane.WaitForText("to continue <<<<<", kGenerousMs)) << pane.Capture();
+  screen = pane.Capture();
+  // The call that began before midnight is dated yesterday.
+  EXPECT_NE(screen.find(" " + std::string(typed, 6) + " 23:41   00:18"), std::string::npos)
+      << screen;
+  ASSERT_TRUE(pane.SendKeys({"Enter"}));
+  ASSERT_TRUE(pane.WaitForText("Aino Kettunen", kGenerousMs)) << pane.Capture();
+  ASSERT_TRUE(pane.SendKeys({"Enter"}));
+  ASSERT_TRUE(pane.WaitForText("Back to BBS ...", kGenerousMs)) << pane.Capture();
+  EXPECT_EQ(pane.WaitForExit(kGenerousMs), 0);
 }
 
 }  // namespace

@@ -139,7 +139,11 @@ void WriteDoorBbsFiles(const std::string& raDirectory, size_t configRaSize,
   };
   WriteUserOnBbs(raDirectory, online);
 
+  // Today's calls in the order the BBS wrote them: the first began last night
+  // and ended after midnight, one is hidden (flag bit 0), one is the excluded
+  // test account; fourteen are shown, so the list has two pages.
   std::vector<LastCallFields> calls = {
+      {2, "Wanda Nachtigall", "Night Heron", "Fernmoor", 9600, 57, "23:41", "00:18", 0},
       {1, "Olaf Brennecke", "Cap'n O", "Nordhaven", 14400, 212, "00:12", "00:47", 0},
       {2, "Greta Holmwood", "Tinker", "Elmsby", 2400, 38, "06:05", "06:21", 0},
       {1, "Ines Albarran", "Sparrow", "Puerto Lindo", 2400, 77, "07:30", "07:58", 0},
@@ -153,6 +157,8 @@ void WriteDoorBbsFiles(const std::string& raDirectory, size_t configRaSize,
       {2, "Piet van Halder", "Windmill", "Oosterveld", 28800, 12345, "19:48", "20:30", 0},
       {1, "Ines Albarran", "Sparrow", "Puerto Lindo", 2400, 78, "21:06", "21:40", 0},
       {3, "Rosalind Achterberg", "Roz", "Calder Mills", 4800, 3, "22:15", "22:51", 0},
+      {2, "Yusuf Demirel", "Lighthouse", "Kestrel Point", 14400, 1, "22:40", "23:05", 0},
+      {1, "Aino Kettunen", "Frostbyte", "Saimaa Shores", 19200, 26, "23:12", "23:37", 0},
   };
   WriteLastCallBbs(raDirectory, calls);
 }
