@@ -595,6 +595,39 @@ void FillSocket(int fd) {
   }
 }
 
+TEST_F(LineTest, PeerClosingDuringAFlushWaitEndsIt) {
+  OpenSocketPair();
+  UseDescriptor(1, lineEnd_);
+  ASSERT_TRUE(LineOpen(1));
+  FillSocket(lineEnd_);
+  int peer = peer_;
+  std::atomic<int64_t> closedAt{0};
+  std::thread hangUp([peer, &closedAt] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    closedAt = MonotonicMs();
+    shutdown(peer, SHUT_RDWR);
+  });
+  // The output flushes as it grows and then waits for room.
+  PutText(std::string(100000, 'w'));
+  LineFlush();
+  int64_t endedAt = MonotonicMs();
+  hangUp.join();
+  EXPECT_LT(endedAt - closedAt, kCarrierSeenWithinMs);
+  EXPECT_FALSE(LineCarrier());
+}
+
+TEST_F(ModemLineTest, DcdDropEndsAFlushWaitWithin250Ms) {
+  // The master side reads nothing: the pty's buffer fills and the output,
+  // flushed as it grows, waits for room.
+  std::thread drop = DropDcdAfter(300);
+  PutText(std::string(1 << 20, 'w'));
+  LineFlush();
+  int64_t seenAt = MonotonicMs();
+  drop.join();
+  EXPECT_FALSE(LineCarrier());
+  EXPECT_LT(seenAt - dcdDroppedAtMs, kCarrierSeenWithinMs);
+}
+
 TEST_F(LineTest, SigtermEndsAFlushToAPeerThatStoppedReading) {
   OpenSocketPair();
   UseDescriptor(1, lineEnd_);

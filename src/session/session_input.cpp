@@ -1,8 +1,8 @@
 // Keys from the local keyboard and the remote caller as one source. The
-// caller's bytes go through the key-sequence decoder, which turns ANSI and
-// VT100 cursor and page keys into the PC's 0 + scan code. Waiting blocks in the platform's wait
-// until input arrives or the next status minute is due, so the carrier watch and the time limit act
-// on time.
+// caller's bytes go through the key-sequence decoder, which turns a
+// terminal's cursor, page and editing keys into the PC's 0 + scan code.
+// Waiting blocks in the platform's wait until input arrives or the next
+// status minute is due, so the carrier watch and the time limit act on time.
 #include "session/session_input.h"
 
 #include "platform/clock.h"
