@@ -63,7 +63,8 @@ int FindTarget(std::string_view name, Target* target) {
     if (hop == kMaxLinkHops) return kDosAccessDenied;
     char destination[4096];
     ssize_t length = Fs().readlink(target->path.c_str(), destination, sizeof destination);
-    if (length < 0 || static_cast<size_t>(length) == sizeof destination) {
+    if (length <= 0 || static_cast<size_t>(length) == sizeof destination) {
+      if (length == 0) return kDosAccessDenied;  // a link to nothing
       return DosErrorFromErrno(length < 0 ? errno : ENAMETOOLONG);
     }
     std::string next(destination, static_cast<size_t>(length));
