@@ -1,7 +1,7 @@
 // End to end: the real door's /WHO screen with the caller on a pty or a
 // socket: the caller's cursor keys, tagging, a node message that arrives as
 // a file, special keys inside the message editor, a hang-up inside it, and
-// several lines running the screen at once while SEMA.DAT is replaced.
+// several lines running the screen at once while morvset replaces SEMA.DAT.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -134,6 +134,35 @@ TEST(WhoOnlineEndToEndTest, HangingUpInsideTheMessageEditorWritesTheDropFilesBac
   ExpectDropFilesWrittenBack(install, RemoteCaller(), DorInfoOnCom1());
 }
 
+struct TableFailureCase {
+  const char* name;
+  std::string semaphoreTable;  // "-": no SEMA.DAT
+  bool withUserOn;
+  int exitCode;
+};
+
+TEST(WhoOnlineEndToEndTest, UnreadableFilesEndTheDoorWithTheirErrorAndTheDropFilesComeBack) {
+  std::string whole(161, '\0');
+  const TableFailureCase cases[] = {
+      {"a partial record at the end of SEMA.DAT", whole + std::string(100, '\0'), true, 100},
+      {"no SEMA.DAT", "-", true, 2},
+      {"no USERON.BBS", whole, false, 2},
+  };
+  for (const TableFailureCase& c : cases) {
+    Installation install;
+    install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());
+    if (c.semaphoreTable != "-") ts::WriteBytes(install.programDir + "SEMA.DAT", c.semaphoreTable);
+    if (c.withUserOn) ts::WriteUserOnBbs(install.systemDir, {Online("Anna Ashford", 2)});
+    HeadlessDoor door;
+    ASSERT_TRUE(door.Start(install, {"/WHO"})) << c.name;
+    door.CallerBytes();
+    EXPECT_EQ(door.Wait(), c.exitCode) << c.name;
+    const std::string log = ToText(ts::ReadFile(install.logFile));
+    EXPECT_NE(log.find("Runtime error"), std::string::npos) << c.name << "\n" << log;
+    ExpectDropFilesWrittenBack(install, RemoteCaller(), DorInfoOnCom1());
+  }
+}
+
 // A door on its own line: its line directory with its drop files, its
 // caller on a socket.
 struct LineDoor {
@@ -170,9 +199,10 @@ struct LineDoor {
   }
 };
 
-TEST(WhoOnlineEndToEndTest, SeveralLinesRunTheScreenWhileTheTableIsReplaced) {
+TEST(WhoOnlineEndToEndTest, SeveralLinesRunTheScreenWhileMorvsetReplacesTheTable) {
   constexpr int kLines = 3;
-  constexpr int kRounds = 3;
+  constexpr int kMinRounds = 3;
+  constexpr int kMinReplacements = 3;  // the editor's stores that fall among the doors' reads
   Installation install;
   install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());
   Bytes config = DefaultMorvCfg();
@@ -185,16 +215,30 @@ TEST(WhoOnlineEndToEndTest, SeveralLinesRunTheScreenWhileTheTableIsReplaced) {
     online.push_back(Online("Caller Of Line" + std::to_string(line), line));
   ts::WriteUserOnBbs(install.systemDir, online);
 
+  // The sysop's editor on the same table: each round changes record 1's
+  // message and stores it by paging to record 2 and back (a replacement of
+  // SEMA.DAT each time), while the doors read it.
+  std::filesystem::copy_file(BuildDir() + "/morvset", install.programDir + "morvset");
+  ts::TmuxPane morvset;
+  ASSERT_TRUE(morvset.Available()) << "tmux is needed (scripts/install-deps installs it)";
+  ASSERT_TRUE(morvset.Start("env LANG=C.UTF-8 " + ShellQuote(install.programDir + "morvset"),
+                            install.programDir));
+  ASSERT_TRUE(morvset.WaitForText("EXIT & SAVE", kGenerousMs)) << morvset.Capture();
+  ASSERT_TRUE(morvset.SendKeys({"Down", "Down", "Enter"}));
+  ASSERT_TRUE(morvset.WaitForText("record: 1/2", kGenerousMs)) << morvset.Capture();
   std::atomic<bool> doorsRunning{true};
   std::atomic<int> replacements{0};
   std::thread editor([&] {
-    // What the editor does to the table at each stored change.
-    formats::SemaphoreRecord record;
-    formats::SetSemaphoreLine(record, "ALL");
-    formats::SetSemaphoreName(record, table + ".none");
     while (doorsRunning) {
-      formats::SetSemaphoreMessage(record, "change " + std::to_string(replacements.load()));
-      if (formats::ReplaceSemaphoreRecord(table, 1 + replacements % 2, record) == 0) ++replacements;
+      const std::string message = "change " + std::to_string(replacements.load());
+      bool stored = morvset.SendKeys({"Down", "Down", "Enter"}) &&
+                    morvset.SendKeys(std::vector<std::string>(20, "BSpace")) &&
+                    morvset.SendText(message) && morvset.SendKeys({"Enter", "PPage"}) &&
+                    morvset.WaitForText("record: 2/2", kGenerousMs) &&
+                    morvset.SendKeys({"NPage"}) && morvset.WaitForText("record: 1/2", kGenerousMs);
+      EXPECT_TRUE(stored) << morvset.Capture();
+      if (!stored) break;
+      ++replacements;
     }
   });
 
@@ -207,7 +251,9 @@ TEST(WhoOnlineEndToEndTest, SeveralLinesRunTheScreenWhileTheTableIsReplaced) {
   for (int i = 0; i < kLines; ++i) {
     ASSERT_TRUE(ReadUntilShown(doors[i]->caller, &received[i], kHelp)) << WithoutAnsi(received[i]);
   }
-  for (int round = 0; round < kRounds; ++round) {
+  int rounds = 0;
+  for (int round = 0; round < 40 && (round < kMinRounds || replacements < kMinReplacements);
+       ++round, ++rounds) {
     for (int i = 0; i < kLines; ++i) {
       std::string keys;
       for (int k = 0; k < 5; ++k) keys += "\x1b[6~\x1b[5~";
@@ -228,13 +274,22 @@ TEST(WhoOnlineEndToEndTest, SeveralLinesRunTheScreenWhileTheTableIsReplaced) {
   }
   doorsRunning = false;
   editor.join();
-  EXPECT_GT(replacements.load(), 0);
+  EXPECT_GE(replacements.load(), kMinReplacements);
+  ASSERT_TRUE(morvset.SendKeys({"Escape"}));
+  ASSERT_TRUE(morvset.WaitForText("EXIT & SAVE", kGenerousMs));
+  ASSERT_TRUE(morvset.SendKeys({"Escape"}));
+  EXPECT_EQ(morvset.WaitForExit(kGenerousMs), 0);
+  std::vector<formats::SemaphoreRecord> records;
+  ASSERT_EQ(formats::ReadSemaphoreTable(table, &records), 0);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(formats::SemaphoreMessage(records[0]),
+            "change " + std::to_string(replacements.load() - 1));
 
   for (int line = 1; line <= kLines; ++line) {
     const std::string file =
         ToText(ts::ReadFile(install.systemDir + "NODE" + std::to_string(line) + ".RA"));
     for (int sender = 1; sender <= kLines; ++sender) {
-      for (int round = 0; round < kRounds; ++round) {
+      for (int round = 0; round < rounds; ++round) {
         const std::string message =
             ExpectedMessage(online[sender - 1].userName, {"round " + std::to_string(round)});
         EXPECT_EQ(file.find(message) != std::string::npos, sender != line)
