@@ -1,6 +1,8 @@
 // Selection and listing of archived calls.
 #include "caller_lists/archive_list.h"
 
+#include <algorithm>
+
 #include "caller_lists/call_dates.h"
 #include "caller_lists/caller_row.h"
 #include "caller_lists/list_pages.h"
@@ -8,6 +10,7 @@
 #include "door/class_coloured.h"
 #include "door/door_state.h"
 #include "door/exclusion_list.h"
+#include "platform/byte_fields.h"
 #include "platform/dos_file.h"
 #include "platform/exit_chain.h"
 #include "session/session_output.h"
@@ -41,13 +44,35 @@ Moment CallMoment(const formats::ArchiveRecord& record) {
   return MomentOf(date.year, date.month, date.day, NumberAt(logOn, 1, 2), NumberAt(logOn, 4, 2));
 }
 
+bool IsListedAt(const uint8_t* record, const ArchiveFilter& filter, DayNumberCache* cache) {
+  const uint8_t day = record[formats::kArchiveDayOffset];
+  const uint8_t month = record[formats::kArchiveMonthOffset];
+  const uint8_t year = record[formats::kArchiveYearOffset];
+  const uint32_t date = static_cast<uint32_t>(year << 16 | month << 8 | day);
+  if (date != cache->date) {
+    cache->date = date;
+    cache->dayNumber = MomentOf(year, month, day, 0, 0).day;
+  }
+  if (cache->dayNumber < filter.reference.day) return false;
+  if (cache->dayNumber == filter.reference.day) {
+    size_t length =
+        std::min<size_t>(record[formats::kLastCallLogOnOffset], formats::kLastCallTimeLength);
+    std::string_view logOn(
+        reinterpret_cast<const char*>(record) + formats::kLastCallLogOnOffset + 1, length);
+    Moment moment{cache->dayNumber, NumberAt(logOn, 1, 2), NumberAt(logOn, 4, 2)};
+    if (!IsLater(moment, filter.reference)) return false;
+  }
+  if ((record[formats::kLastCallFlagsOffset] & 1) != 0) return false;
+  if (filter.firstCallsOnly && platform::GetI32(record, formats::kLastCallTimesCalledOffset) != 1) {
+    return false;
+  }
+  return door::NameIsShown(platform::GetPascalString(record, formats::kLastCallNameOffset,
+                                                     formats::kLastCallNameLength));
+}
+
 bool IsListed(const formats::ArchiveRecord& record, const ArchiveFilter& filter) {
-  // The cheap tests first: in a long archive most calls are older.
-  if (!IsLater(CallMoment(record), filter.reference)) return false;
-  formats::LastCallRecord call = formats::ArchivedCall(record);
-  if (formats::LastCallHidden(call)) return false;
-  if (filter.firstCallsOnly && formats::LastCallTimesCalled(call) != 1) return false;
-  return door::NameIsShown(formats::LastCallName(call));
+  DayNumberCache cache;
+  return IsListedAt(record.bytes.data(), filter, &cache);
 }
 
 void ShowArchiveList(std::string_view title, const ArchiveFilter& filter, bool dayFirst) {
@@ -65,9 +90,10 @@ void ShowArchiveList(std::string_view title, const ArchiveFilter& filter, bool d
     session::SessionWriteLine();
     platform::Halt(0);
   }
+  DayNumberCache cache;
   error = ForEachWholeRecord(file, formats::kArchiveRecordSize, [&](const uint8_t* bytes) {
+    if (!IsListedAt(bytes, filter, &cache)) return;
     formats::ArchiveRecord record = formats::DecodeArchiveRecord(bytes);
-    if (!IsListed(record, filter)) return;
     BeforeRow(pages);
     CallerRow row = RowOfArchived(record, state.handleMode);
     WriteCallerRow(ArchiveRowFirstPiece(row, dayFirst), RowLocationPiece(row));

@@ -38,9 +38,20 @@ struct ArchiveFilter {
   bool firstCallsOnly = false;  // /CALLER_NEW: the number of calls is 1
 };
 
+// The day number of the last date asked for, so that a run of calls of one
+// day is reckoned once.
+struct DayNumberCache {
+  uint32_t date = UINT32_MAX;  // year, month and day bytes; none yet
+  int32_t dayNumber = 0;
+};
+
 // Whether the list shows the record: not hidden, its name shown, a first call
 // where asked, and later than the reference moment.
 bool IsListed(const formats::ArchiveRecord& record, const ArchiveFilter& filter);
+// The same over the record's 121 bytes, with the day numbers cached: the
+// moment is tested first, and the log-on time is read only on the
+// reference day, since in a long archive most calls are older.
+bool IsListedAt(const uint8_t* record, const ArchiveFilter& filter, DayNumberCache* cache);
 
 // Draws the head with the title and the archive column header, then lists
 // ProgramDirectory + "MORV.DAT" (its whole records) and ends with the prompt.

@@ -7,7 +7,7 @@
 namespace caller_lists {
 namespace {
 
-constexpr size_t kBlockBytes = 256 * 1024;
+constexpr size_t kBlockBytes = 1024 * 1024;
 
 }  // namespace
 
