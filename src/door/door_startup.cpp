@@ -13,11 +13,14 @@
 #include "door/option_dispatch.h"
 #include "formats/config_ra_record.h"
 #include "platform/dos_file.h"
+#include "platform/dos_path.h"
 #include "platform/environment.h"
 #include "platform/exit_chain.h"
+#include "platform/host_notice.h"
 #include "session/session_init.h"
 #include "session/session_output.h"
 #include "session/session_startup.h"
+#include "session/session_startup_local.h"
 #include "session/useron_activity.h"
 #include "session/utility.h"
 
@@ -45,10 +48,39 @@ constexpr const char* kUsageText[] = {
 
 constexpr uint16_t kFarewellDelayMs = 100;
 
+// For the person at the host: RA decides where CONFIG.RA is read also when
+// another BBS kind started the door, which the error line does not tell.
+void NoteWhyConfigRaFailed(int error, bool reading) {
+  constexpr std::string_view kEveryKind =
+      "the door reads the BBS name from CONFIG.RA in the directory that RA names, under every "
+      "BBS kind";
+  const std::string ra = platform::GetEnv("RA");
+  std::string reason;
+  platform::DosFile file;
+  if (ra.empty()) {
+    reason = "RA is not set";
+  } else if (platform::DriveIsUnmapped(ra)) {
+    return;  // the drive's own notice says what to set
+  } else if (reading) {
+    reason = "RA=" + ra + ": CONFIG.RA there cannot be read whole (error " +
+             session::TwoDigits(error) + ")";
+  } else if (platform::DosOpen(ra, platform::kOpenReadOnly, &file) == 0) {
+    (void)platform::DosClose(file);  // only asked whether it is a file
+    reason = "RA=" + ra + " names a file, not a directory";
+  } else {
+    reason =
+        "RA=" + ra + ": no CONFIG.RA can be opened there (error " + session::TwoDigits(error) + ")";
+  }
+  platform::HostNotice(reason + "; " + std::string(kEveryKind));
+}
+
 [[noreturn]] void FailConfigRa(int error, std::string_view action) {
-  WriteClassColoured("Error (" + session::TwoDigits(error) + ") " + std::string(action) + " " +
-                     State().raDirectory + "CONFIG.RA !");
+  const std::string message = "Error (" + session::TwoDigits(error) + ") " + std::string(action) +
+                              " " + State().raDirectory + "CONFIG.RA !";
+  WriteClassColoured(message);
   session::SessionWriteLine();
+  NoteWhyConfigRaFailed(error, action == "reading");
+  session::CopyForTheHostWhenHeadless({message});
   platform::Halt(0);
 }
 

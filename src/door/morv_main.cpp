@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   platform::SetCommandLine(argc, argv);
+  platform::SilenceHostNoticesOnTheCallersLine();
   platform::InstallSignalHandlers();
   platform::ConsoleStart(!platform::AnyLineConfiguredForStdio());
   session::SessionInit();

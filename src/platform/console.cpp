@@ -5,7 +5,6 @@
 #include "platform/console.h"
 
 #include <curses.h>
-#include <errno.h>
 #include <langinfo.h>
 #include <term.h>
 #include <termios.h>
@@ -25,6 +24,7 @@
 #include "platform/crt.h"
 #include "platform/exit_chain.h"
 #include "platform/fatal_signals.h"
+#include "platform/host_notice.h"
 #include "platform/screen.h"
 #include "platform/wait.h"
 
@@ -255,9 +255,7 @@ void DrawRow(const uint8_t* cells, int row, int width) {
 // terminal could not show (the status line lives on row 25).
 void WriteHiddenCellsNotice() {
   std::string hidden = HiddenCellsText(console.fewestColumns, console.fewestRows);
-  if (hidden.empty()) return;
-  std::fprintf(stderr, "%s: the terminal was smaller than 80x25: %s\n",
-               program_invocation_short_name, hidden.c_str());
+  if (!hidden.empty()) HostNotice("the terminal was smaller than 80x25: " + hidden);
 }
 
 }  // namespace
@@ -298,6 +296,7 @@ void ConsoleStart(bool allowTerminal) {
   PrepareEndBytes();
 
   console.terminal = true;
+  HoldHostNotices(true);  // a line on stderr would tear the picture
   console.shownValid = false;
   console.cursorStateKnown = false;
   terminalInUse = 1;
@@ -382,6 +381,7 @@ void ConsoleStop() {
   terminalInUse = 0;
   ReleaseFatalSignals(console.fatalSignals);
   console.terminal = false;
+  HoldHostNotices(false);
   WriteHiddenCellsNotice();
 }
 

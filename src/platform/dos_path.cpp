@@ -11,6 +11,7 @@
 #include "platform/dos_error.h"
 #include "platform/environment.h"
 #include "platform/file_calls.h"
+#include "platform/host_notice.h"
 
 namespace platform {
 namespace {
@@ -40,6 +41,17 @@ bool IsDirectory(const std::string& hostPath) {
   return Fs().stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Says once per drive letter which variable would map it: a DOS path from
+// a BBS's configuration fails with error 3 (or, for a log, silently) where
+// the sysop would not guess why.
+void NoteUnmappedDrive(std::string_view dosPath, char letter) {
+  static std::string noted;
+  if (noted.find(letter) != std::string::npos) return;
+  noted += letter;
+  HostNotice(std::string(dosPath) + ": drive " + letter + ": is not mapped; set MORV_DRIVE_" +
+             letter);
+}
+
 // The host directory a DOS path starts from ("" for the current directory)
 // and the part of the path behind the drive.
 int SplitRoot(std::string_view dosPath, std::string* root, std::string_view* rest) {
@@ -47,7 +59,10 @@ int SplitRoot(std::string_view dosPath, std::string* root, std::string_view* res
     std::string variable = "MORV_DRIVE_";
     variable += AsciiUpper(dosPath[0]);
     *root = GetEnv(variable);
-    if (root->empty()) return kDosPathNotFound;
+    if (root->empty()) {
+      NoteUnmappedDrive(dosPath, variable.back());
+      return kDosPathNotFound;
+    }
     *rest = dosPath.substr(2);
     return kDosOk;
   }
@@ -134,6 +149,10 @@ std::string DirectoryPart(std::string_view path) {
 }
 
 std::string NamePart(std::string_view path) { return std::string(path.substr(NameStart(path))); }
+
+bool DriveIsUnmapped(std::string_view dosPath) {
+  return HasDrive(dosPath) && GetEnv(std::string("MORV_DRIVE_") + AsciiUpper(dosPath[0])).empty();
+}
 
 int ResolveDosPath(std::string_view dosPath, std::string* hostPath) {
   dosPath = dosPath.substr(0, dosPath.find('\0'));

@@ -26,6 +26,11 @@ std::string DirectoryPart(std::string_view path);
 // The name behind the last separator (or behind the drive).
 std::string NamePart(std::string_view path);
 
+// True when the path begins with a drive letter that no MORV_DRIVE_<X>
+// maps. Resolving such a path says once per letter, on standard error,
+// which variable to set.
+bool DriveIsUnmapped(std::string_view dosPath);
+
 // Maps a DOS path to the host file it names (existing components matched
 // case-insensitively when the exact spelling does not exist). Returns 0 and
 // the host path, or a DOS error: 3 for an unmapped drive or a missing

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -23,6 +24,7 @@
 #include "platform/environment.h"
 #include "platform/exit_chain.h"
 #include "platform/fatal_signals.h"
+#include "platform/host_notice.h"
 #include "platform/line_target.h"
 #include "platform/signals.h"
 #include "platform/telnet.h"
@@ -410,33 +412,117 @@ speed_t SpeedFor(int32_t rate) {
   }
 }
 
+// Calls visit(comNumber, value) for every MORV_COM<n>=value of the
+// environment until one answers true; whether one did.
+template <typename Visit>
+bool AnyConfiguredLine(Visit visit) {
+  constexpr std::string_view kPrefix = "MORV_COM";
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    std::string_view text(*entry);
+    if (text.substr(0, kPrefix.size()) != kPrefix) continue;
+    size_t position = kPrefix.size();
+    size_t digitsStart = position;
+    while (position < text.size() && text[position] >= '0' && text[position] <= '9') ++position;
+    if (position == digitsStart || position == text.size() || text[position] != '=') continue;
+    std::string_view digits = text.substr(digitsStart, position - digitsStart);
+    int comNumber = digits.size() <= 3 ? std::stoi(std::string(digits)) : 0;
+    if (visit(comNumber, text.substr(position + 1))) return true;
+  }
+  return false;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool DescriptorIsFile(int fd, const struct stat& file) {
+  struct stat other = {};
+  return fd >= 0 && fstat(fd, &other) == 0 && SameFile(other, file);
+}
+
+// True when standard error is the caller's line (a BBS that hands a native
+// door one pty as stdin, stdout and stderr), or is not open at all.
+bool StandardErrorIsACallerLine() {
+  struct stat error = {};
+  if (fstat(STDERR_FILENO, &error) != 0) return true;
+  if (line.open && (DescriptorIsFile(line.readFd, error) || DescriptorIsFile(line.writeFd, error)))
+    return true;
+  return AnyConfiguredLine([&](int comNumber, std::string_view value) {
+    LineTarget target = ResolveLineTarget(comNumber, value);
+    struct stat device = {};
+    switch (target.kind) {
+      case LineKind::kStdio:
+        return DescriptorIsFile(STDIN_FILENO, error) || DescriptorIsFile(STDOUT_FILENO, error);
+      case LineKind::kDescriptor:
+        return DescriptorIsFile(target.descriptor, error);
+      case LineKind::kDevice:
+        return stat(target.devicePath.c_str(), &device) == 0 && SameFile(device, error);
+      case LineKind::kInvalid:
+        break;
+    }
+    return false;
+  });
+}
+
+// Why the descriptor cannot serve the line ("Bad file descriptor", "not
+// open for writing").
+std::string DescriptorProblem(int fd, bool forReading, bool forWriting) {
+  int flags = fcntl(fd, F_GETFL);
+  if (flags == -1) return std::strerror(errno);
+  int access = flags & O_ACCMODE;
+  bool reads = access == O_RDONLY || access == O_RDWR;
+  bool writes = access == O_WRONLY || access == O_RDWR;
+  if (forReading && forWriting && !(reads && writes)) return "not open for reading and writing";
+  if (forReading && !reads) return "not open for reading";
+  return "not open for writing";
+}
+
+// The reason a line could not be opened, for the person at the host; the
+// caller's side stays as it was (the session shows its FOSSIL message).
+bool LineOpenFailed(int comNumber, const std::string& value, const std::string& reason) {
+  const std::string variable = LineVariableName(comNumber);
+  if (value.empty()) {
+    HostNotice(variable + " is not set, so COM" + std::to_string(comNumber) + " is /dev/ttyS" +
+               std::to_string(comNumber - 1) + ": " + reason);
+  } else {
+    HostNotice(variable + "=" + value + ": " + reason);
+  }
+  return false;
+}
+
 }  // namespace
 
 bool LineOpen(int comNumber) {
   if (line.open) LineClose();
   signalEnding = false;
-  LineTarget target = ResolveLineTarget(comNumber, GetEnv(LineVariableName(comNumber)));
+  const std::string value = GetEnv(LineVariableName(comNumber));
+  LineTarget target = ResolveLineTarget(comNumber, value);
   line = LineState{};
   switch (target.kind) {
     case LineKind::kInvalid:
-      return false;
+      return LineOpenFailed(comNumber, value, "neither a device path nor \"stdio\" nor \"fd:N\"");
     case LineKind::kDevice: {
       int fd = open(target.devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-      if (fd < 0) return false;
+      if (fd < 0) return LineOpenFailed(comNumber, value, std::strerror(errno));
       line.readFd = line.writeFd = fd;
       line.ownsFd = true;
       break;
     }
     case LineKind::kStdio:
-      if (!DescriptorUsable(STDIN_FILENO, true, false) ||
-          !DescriptorUsable(STDOUT_FILENO, false, true)) {
-        return false;
+      if (!DescriptorUsable(STDIN_FILENO, true, false)) {
+        return LineOpenFailed(comNumber, value,
+                              "standard input: " + DescriptorProblem(STDIN_FILENO, true, false));
+      }
+      if (!DescriptorUsable(STDOUT_FILENO, false, true)) {
+        return LineOpenFailed(comNumber, value,
+                              "standard output: " + DescriptorProblem(STDOUT_FILENO, false, true));
       }
       line.readFd = STDIN_FILENO;
       line.writeFd = STDOUT_FILENO;
       break;
     case LineKind::kDescriptor:
-      if (!DescriptorUsable(target.descriptor, true, true)) return false;
+      if (!DescriptorUsable(target.descriptor, true, true))
+        return LineOpenFailed(comNumber, value, DescriptorProblem(target.descriptor, true, true));
       line.readFd = line.writeFd = target.descriptor;
       break;
   }
@@ -512,24 +598,13 @@ bool LineWouldUseStdio(int comNumber) {
 }
 
 bool AnyLineConfiguredForStdio() {
-  constexpr std::string_view kPrefix = "MORV_COM";
-  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-    std::string_view text(*entry);
-    if (text.substr(0, kPrefix.size()) != kPrefix) continue;
-    size_t position = kPrefix.size();
-    size_t digitsStart = position;
-    while (position < text.size() && text[position] >= '0' && text[position] <= '9') ++position;
-    if (position == digitsStart || position == text.size() || text[position] != '=') continue;
-    std::string_view value = text.substr(position + 1);
-    if (value == "stdio") return true;
-    // An empty value names the COM number's serial device; the number is
-    // needed for that alone.
-    std::string_view digits = text.substr(digitsStart, position - digitsStart);
-    int comNumber = digits.size() <= 3 ? std::stoi(std::string(digits)) : 0;
-    if (TargetIsOnStandardStreams(ResolveLineTarget(comNumber, value))) return true;
-  }
-  return false;
+  return AnyConfiguredLine([](int comNumber, std::string_view value) {
+    // An empty value names the COM number's serial device.
+    return value == "stdio" || TargetIsOnStandardStreams(ResolveLineTarget(comNumber, value));
+  });
 }
+
+void SilenceHostNoticesOnTheCallersLine() { SetHostNoticeSilencer(StandardErrorIsACallerLine); }
 
 void LinePutChar(uint8_t ch) {
   if (!line.open || line.carrierLost) return;

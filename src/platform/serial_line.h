@@ -25,6 +25,9 @@ bool LineWouldUseStdio(int comNumber);
 // output ("stdio", or fd:N or a device path that is the file open there):
 // they then belong to the caller and the console must stay headless.
 bool AnyLineConfiguredForStdio();
+// Keeps the host notices off standard error while it is the caller's line
+// (the line open, or any MORV_COM<n> naming the file open there).
+void SilenceHostNoticesOnTheCallersLine();
 
 void LinePutChar(uint8_t ch);  // buffered
 void LineFlush();              // writes what is buffered, waiting as needed

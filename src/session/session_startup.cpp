@@ -44,7 +44,10 @@ void ShowBanner() {
 [[noreturn]] void ShowNoBbsNotice() {
   LocalColour(7);
   for (const auto& group : NoBbsNotice()) {
-    for (const std::string& line : group) LocalWriteLine(line);
+    for (const std::string& line : group) {
+      LocalWriteLine(line);
+      CopyForTheHostWhenHeadless({line});
+    }
     LocalWriteLine();
   }
   platform::Halt(0);

@@ -17,8 +17,12 @@ void LocalClearScreen();
 void LocalWriteLine(std::string_view text = {});
 void LocalColour(uint8_t colour);
 
-// Shows the lines and an empty line on the local screen, then ends the
-// program with exit code 0.
+// Without a terminal for the sysop (a daemon started the door) nobody sees
+// the local screen: the lines go to standard error as well, as UTF-8.
+void CopyForTheHostWhenHeadless(std::initializer_list<std::string_view> lines);
+
+// Shows the lines and an empty line on the local screen (copied for the host
+// when headless), then ends the program with exit code 0.
 [[noreturn]] void StartupFailure(std::initializer_list<std::string_view> lines);
 
 // The same through the session's line output: before the line is open it

@@ -1,0 +1,64 @@
+// The host notices: a program-name prefix, held while the console owns the
+// terminal, silenced where standard error is the caller's line.
+#include "platform/host_notice.h"
+
+#include <errno.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+struct Notices {
+  bool held = false;
+  bool (*silenced)() = nullptr;
+  std::vector<std::string> waiting;
+  std::vector<std::string> given;
+};
+
+Notices notices;
+
+void WriteNotice(const std::string& line) {
+  if (notices.silenced != nullptr && notices.silenced()) return;
+  size_t done = 0;
+  while (done < line.size()) {
+    ssize_t written = write(STDERR_FILENO, line.data() + done, line.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;  // nowhere to say it
+    done += static_cast<size_t>(written);
+  }
+}
+
+}  // namespace
+
+void HostNotice(std::string_view text) {
+  std::string line = program_invocation_short_name;
+  line += ": ";
+  line += text;
+  line += '\n';
+  notices.given.emplace_back(text);
+  if (notices.held) {
+    notices.waiting.push_back(std::move(line));
+  } else {
+    WriteNotice(line);
+  }
+}
+
+void HoldHostNotices(bool held) {
+  notices.held = held;
+  if (held) return;
+  std::vector<std::string> waiting;
+  waiting.swap(notices.waiting);
+  for (const std::string& line : waiting) WriteNotice(line);
+}
+
+void SetHostNoticeSilencer(bool (*silenced)()) { notices.silenced = silenced; }
+
+const std::vector<std::string>& HostNoticesForTesting() { return notices.given; }
+
+void ResetHostNoticesForTesting() {
+  bool (*silenced)() = notices.silenced;
+  notices = Notices{};
+  notices.silenced = silenced;
+}
+
+}  // namespace platform
