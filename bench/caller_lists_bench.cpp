@@ -4,6 +4,7 @@
 // with the archive); and the write calls on the caller's line for one page of
 // /TODAY against the bytes it sends. First argument: the archive's records
 // (1,000,000 by default).
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -80,6 +81,15 @@ void WriteArchive(const std::string& path, long count, int recent) {
       block.clear();
     }
   }
+  out.close();
+  // On the disk, as an archive of earlier nights is: the first fsync of a
+  // /SAVE would otherwise write the whole file out.
+  int fd = open(path.c_str(), O_RDONLY);
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
+  sync();
 }
 
 void ActivateSession(int lineFd, bool remote) {
@@ -136,7 +146,7 @@ int main(int argc, char** argv) {
   auto saveSeconds = [&](long archiveRecords) {
     WriteArchive(archive, archiveRecords, 0);
     std::vector<double> times;
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < 9; ++run) {
       std::vector<test_support::LastCallFields> calls;
       for (int i = 0; i < 5; ++i) calls.push_back(Call(++counter));
       test_support::WriteLastCallBbs(bbsDir, calls);
@@ -149,8 +159,8 @@ int main(int argc, char** argv) {
   };
   double smallSave = saveSeconds(1000);
   double largeSave = saveSeconds(records);
-  std::printf("/SAVE of 5 calls, archive of 1000 records:  %.4f s (median of 5)\n", smallSave);
-  std::printf("/SAVE of 5 calls, archive of %ld records: %.4f s (median of 5)\n", records,
+  std::printf("/SAVE of 5 calls, archive of 1000 records:  %.4f s (median of 9)\n", smallSave);
+  std::printf("/SAVE of 5 calls, archive of %ld records: %.4f s (median of 9)\n", records,
               largeSave);
   std::printf("large / small: %.2f (goal: about 1, not growing with the archive)\n",
               largeSave / smallSave);
