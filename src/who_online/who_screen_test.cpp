@@ -4,14 +4,19 @@
 #include "who_online/who_screen.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "door/exclusion_list.h"
 #include "platform/keyboard.h"
+#include "platform/serial_line.h"
+#include "session/fossil.h"
 #include "session/session_info.h"
 #include "who_online/node_messages.h"
 #include "who_online/who_test_fixture.h"
@@ -309,6 +314,75 @@ TEST_F(WhoScreenTest, NoTaggedUserWritesNothing) {
   EXPECT_EQ(Run("W" + kEscape + "\r" + kEscape), -1);
   EXPECT_FALSE(std::filesystem::exists(raDir_ + "NODE2.RA"));
   EXPECT_FALSE(std::filesystem::exists(root_.File("RA.LOG")));
+}
+
+// The key wait of the screen with a caller on a line: it sleeps until the
+// redraw is due instead of looking again and again, and a hang-up ends it.
+class KeyWaitTest : public WhoTest {
+ protected:
+  struct CountingClock : platform::FakeClock {
+    int looks = 0;
+    int64_t MonotonicMs() override {
+      ++looks;
+      return FakeClock::MonotonicMs();
+    }
+  };
+  void SetUp() override {
+    WhoTest::SetUp();
+    counting_.now = clock_.now;
+    platform::SetClockForTesting(&counting_);
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    lineEnd_ = fds[0];
+    caller_ = fds[1];
+    env_ = std::make_unique<ts::ScopedEnv>("MORV_COM1", "fd:" + std::to_string(lineEnd_));
+    ASSERT_TRUE(session::FossilOpen(1));
+    session::SessionInfo& info = session::Info();
+    info.comPort = 1;
+    info.baudRate = 2400;
+    info.timeLeftMinutes = 60;
+    info.startSeconds = 12 * 3600;
+    info.localSession = false;
+    info.sessionActive = true;
+    info.logFile = root_.File("RA.LOG");
+  }
+  void TearDown() override {
+    session::Info().sessionActive = false;
+    if (platform::LineIsOpen()) platform::LineClose();
+    if (caller_ >= 0) close(caller_);
+    close(lineEnd_);
+    env_.reset();
+    WhoTest::TearDown();
+  }
+  CountingClock counting_;
+  int lineEnd_ = -1;
+  int caller_ = -1;
+  std::unique_ptr<ts::ScopedEnv> env_;
+};
+
+TEST_F(KeyWaitTest, SleepsUntilTheRedrawIsDue) {
+  const int64_t start = counting_.monotonic;
+  counting_.looks = 0;
+  EXPECT_FALSE(AwaitKeyUntil(start + 20000));
+  EXPECT_EQ(counting_.monotonic, start + 20000);
+  EXPECT_LT(counting_.looks, 40);  // a few looks at the clock, not a loop of them
+}
+
+TEST_F(KeyWaitTest, AKeyFromTheCallerEndsTheWait) {
+  ASSERT_EQ(write(caller_, "x", 1), 1);
+  const int64_t start = counting_.monotonic;
+  EXPECT_TRUE(AwaitKeyUntil(start + 20000));
+  EXPECT_EQ(counting_.monotonic, start);
+  EXPECT_EQ(session::SessionReadKey(), 'x');
+}
+
+TEST_F(KeyWaitTest, AHangUpEndsTheProgramAtOnce) {
+  close(caller_);
+  caller_ = -1;
+  const int64_t start = counting_.monotonic;
+  EXPECT_EQ(EndCodeOf([&] { AwaitKeyUntil(start + 20000); }), 0);
+  EXPECT_LT(counting_.monotonic - start, 1000);
+  EXPECT_NE(ts::ReadBytes(root_.File("RA.LOG")).find("DOOR Carrier lost"), std::string::npos);
 }
 
 }  // namespace
