@@ -124,6 +124,34 @@ TEST(CallerListsEndToEndTest, CallerDateAnsweredByTheCaller) {
   ExpectDropFilesWrittenBack(install, exitInfo, DorInfoOnCom1());
 }
 
+// A caller who hangs up on a list's prompt or on the date question ends the
+// door at once, as every lost carrier does.
+TEST(CallerListsEndToEndTest, AHangUpDuringAListEndsTheDoor) {
+  struct Case {
+    const char* option;
+    const char* shown;  // what the caller sees when hanging up
+  };
+  const Case cases[] = {{"/TODAY", "to continue <<<<<"},
+                        {"/CALLER_DATE", "Search for callers since which date?"}};
+  for (const Case& c : cases) {
+    Installation install;
+    install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());
+    test_support::WriteLastCallBbs(install.systemDir, ThirteenCalls());
+    HeadlessDoor door;
+    ASSERT_TRUE(door.Start(install, {c.option}));
+    std::string received;
+    ASSERT_TRUE(ReadUntilShown(door.caller, &received, c.shown, 1)) << c.option;
+    auto hungUp = std::chrono::steady_clock::now();
+    close(door.caller);
+    door.caller = -1;
+    EXPECT_EQ(door.Wait(), 0) << c.option;
+    EXPECT_LT(std::chrono::steady_clock::now() - hungUp, std::chrono::seconds(1)) << c.option;
+    std::string log = ToText(test_support::ReadFile(install.logFile));
+    EXPECT_TRUE(IsDoorLogLine(log, "Carrier lost")) << c.option << ": " << log;
+    ExpectDropFilesWrittenBack(install, RemoteCaller(), DorInfoOnCom1());
+  }
+}
+
 // Two nodes' maintenance events run /SAVE at the same moment: the lock on
 // MORV.DAT lets one archive at a time, so every call is archived once and no
 // record is torn.

@@ -10,10 +10,12 @@
 
 #include <filesystem>
 
+#include "caller_lists/archive_list.h"
 #include "caller_lists/list_test_fixture.h"
 #include "door/door_state.h"
 #include "formats/archive_record.h"
 #include "platform/crt.h"
+#include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "support/bbs_files.h"
 #include "support/faulty_file_calls.h"
@@ -314,6 +316,15 @@ TEST_F(ArchiveSaveTest, AFullDiskDuringTheAppendLeavesWholeRecords) {
   }
   EXPECT_EQ(code, 101);
   EXPECT_EQ(Archive().size(), 2 * 121u);
+  // A query still reads the archive: both whole records are listed.
+  platform::PushKeysForTesting("\r");
+  ArchiveFilter since1995;
+  since1995.reference = MomentOf(95, 1, 1, 0, 0);
+  ShowArchiveList("Callers since", since1995, true);
+  EXPECT_EQ(Trimmed(8).substr(0, 8), "Anna One");
+  EXPECT_EQ(Trimmed(9).substr(0, 8), "Bert Two");
+  EXPECT_EQ(Trimmed(10), "");
+  // And the next run completes the archive.
   ASSERT_EQ(RunSave(), 0);
   EXPECT_EQ(Archive().size(), 5 * 121u);
 }
