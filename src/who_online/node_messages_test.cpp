@@ -171,6 +171,25 @@ TEST_F(DeliveryTest, ALinkPlantedAtTheNameIsReplacedAndItsTargetLeftAsItWas) {
   chmod(raDir_.c_str(), 0755);
 }
 
+TEST_F(DeliveryTest, ALinkToNothingIsReplacedAndNoFileMadeWhereItPoints) {
+  for (const char* name : {"NODE5.RA", "node5.ra"}) {
+    const std::string target = root_.File("created-through-the-link");
+    ASSERT_EQ(symlink(target.c_str(), (raDir_ + name).c_str()), 0);
+    ASSERT_EQ(DeliverNodeMessage(5, "hello\r\n"), 0) << name;
+    EXPECT_FALSE(std::filesystem::exists(target)) << name;
+    struct stat status;
+    // The link is gone; the message stands in a file of its own.
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(raDir_))
+      left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, (std::vector<std::string>{"NODE5.RA"})) << name;
+    ASSERT_EQ(lstat((raDir_ + "NODE5.RA").c_str(), &status), 0) << name;
+    EXPECT_TRUE(S_ISREG(status.st_mode)) << name;
+    EXPECT_EQ(ts::ReadBytes(raDir_ + "NODE5.RA"), "hello\r\n");
+    std::filesystem::remove(raDir_ + "NODE5.RA");
+  }
+}
+
 TEST_F(DeliveryTest, TwoLinesWritingToOneLineAtOnceBothReachIt) {
   constexpr int kEach = 40;
   pid_t writers[2];
