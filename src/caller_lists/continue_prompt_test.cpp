@@ -220,18 +220,27 @@ TEST_F(ContinuePromptTest, CallerReceivesOneWritePerStepEvery100Ms) {
   RunPrompt();
   caller.join();
 
-  // The first piece holds the text and the first step; every later one
-  // exactly one step (one spot in white).
+  // The first piece holds the text and the first step. Every later piece
+  // begins with a step (no write splits one) and nearly always holds just
+  // one; a caller that reads late may find two together.
   ASSERT_GE(arrivals.size(), 8u);
+  size_t steps = 0;
+  size_t single = 0;
   for (size_t k = 1; k < arrivals.size(); ++k) {
-    EXPECT_EQ(Occurrences(arrivals[k].bytes, "\x1b[1;37m"), 1u) << "piece " << k;
+    size_t inPiece = Occurrences(arrivals[k].bytes, "\x1b[1;37m");
+    EXPECT_GE(inPiece, 1u) << "piece " << k;
     EXPECT_EQ(arrivals[k].bytes.rfind("\x1b[10;", 0), 0u) << "piece " << k;
+    steps += inPiece;
+    if (inPiece == 1) ++single;
   }
-  auto span = arrivals.back().at - arrivals[1].at;
-  double meanMs = std::chrono::duration<double, std::milli>(span).count() /
-                  static_cast<double>(arrivals.size() - 2);
-  EXPECT_GT(meanMs, 90.0);
-  EXPECT_LT(meanMs, 130.0);
+  EXPECT_GE(single * 4, (arrivals.size() - 1) * 3);
+  // About ten steps a second from the second piece to the last.
+  double spanMs =
+      std::chrono::duration<double, std::milli>(arrivals.back().at - arrivals[1].at).count();
+  double msPerStep =
+      spanMs / static_cast<double>(steps - Occurrences(arrivals[1].bytes, "\x1b[1;37m"));
+  EXPECT_GT(msPerStep, 90.0);
+  EXPECT_LT(msPerStep, 130.0);
 }
 
 }  // namespace
