@@ -73,6 +73,8 @@ int16_t NumberField(const FieldPlace& place, const FieldStyle& style, int16_t in
     } else if (key == kEscape) {
       return initial;
     } else {
+      // An extended key is one key: its scan code is not read as a digit.
+      if (key == platform::kExtendedKey) platform::ReadKey();
       platform::Tone(1000, 500);
     }
   }

@@ -32,7 +32,8 @@ struct FieldStyle {
 std::string TextField(const FieldPlace& place, const FieldStyle& style, std::string_view initial);
 
 // Digits are appended to the number shown (7 then 5 gives 75) up to width;
-// Backspace removes one; any other key but Enter and Escape sounds a tone.
+// Backspace removes one; any other key but Enter and Escape sounds a tone,
+// an extended key (a 0 byte and its scan code) once, as one key.
 // Enter gives the text as a whole number (0 when it is none or does not fit
 // in 16 bits), Escape the initial number.
 int16_t NumberField(const FieldPlace& place, const FieldStyle& style, int16_t initial);

@@ -143,6 +143,39 @@ TEST_F(FieldsTest, NumberFieldSoundsTheToneForEveryOtherKey) {
   EXPECT_EQ(Cells(kLineCountField), "05\xB0");
 }
 
+// An extended key is one key: one tone, and its scan code is never read as
+// a key of its own (Alt+B's scan code 48 is the digit 0).
+TEST_F(FieldsTest, NumberFieldTakesAnExtendedKeyAsOneKeyItIgnores) {
+  const std::string kLeft("\0K", 2);
+  const std::string kF1("\0;", 2);
+  const std::string kAltB(
+      "\0"
+      "0",
+      2);
+  const std::string kAltM(
+      "\0"
+      "2",
+      2);
+  const struct {
+    int16_t initial;
+    std::string keys;
+    int16_t result;
+    std::string shown;
+    int tones;
+  } cases[] = {
+      {7, kLeft + "\r", 7, "7\xB0\xB0", 1},      {7, kLeft + "2" + kF1 + "\r", 72, "72\xB0", 2},
+      {7, kAltB + "\r", 7, "7\xB0\xB0", 1},      {7, kAltM + kAltB + "5\r", 75, "75\xB0", 2},
+      {7, "1" + kLeft + "\x1b", 7, "71\xB0", 1},
+  };
+  for (const auto& c : cases) {
+    int tones = platform::ToneCount();
+    platform::PushKeysForTesting(c.keys);
+    EXPECT_EQ(NumberField(kLineCountField, kLineCountStyle, c.initial), c.result) << c.keys;
+    EXPECT_EQ(platform::ToneCount(), tones + c.tones) << c.keys;
+    EXPECT_EQ(Cells(kLineCountField), c.shown) << c.keys;
+  }
+}
+
 TEST_F(FieldsTest, NumberBeyondSixteenBitsGivesZero) {
   platform::PushKeysForTesting("99999\r");
   const FieldPlace sixWide{.at = {.x = 1, .y = 1}, .width = 6};
