@@ -4,24 +4,6 @@
 #include "session/utility.h"
 
 namespace caller_lists {
-namespace {
-
-uint8_t MonthLength(uint8_t month, uint8_t twoDigitYear) {
-  switch (month) {
-    case 4:
-    case 6:
-    case 9:
-    case 11:
-      return 30;
-    case 2:
-      return twoDigitYear % 4 == 0 ? 29 : 28;
-    default:
-      return 31;
-  }
-}
-
-}  // namespace
-
 formats::CallDate ArchiveDateOf(const platform::DateTime& now) {
   return {static_cast<uint8_t>(now.day), static_cast<uint8_t>(now.month),
           static_cast<uint8_t>(now.year % 100)};
@@ -37,7 +19,9 @@ formats::CallDate DayBefore(formats::CallDate date) {
     return {31, 12, static_cast<uint8_t>(date.year == 0 ? 99 : date.year - 1)};
   }
   uint8_t month = static_cast<uint8_t>(date.month - 1);
-  return {MonthLength(month, date.year), month, date.year};
+  // A two-digit year divisible by four is a leap year (2000 was one).
+  uint8_t days = static_cast<uint8_t>(session::MonthLength(month, date.year % 4 == 0));
+  return {days, month, date.year};
 }
 
 bool TimeTextLess(std::string_view a, std::string_view b) {

@@ -22,28 +22,6 @@ std::string Substitute(std::string_view text, const ByteTable& table) {
   return result;
 }
 
-int MonthLength(int month, bool leapYear) {
-  switch (month) {
-    case 1:
-    case 3:
-    case 5:
-    case 7:
-    case 8:
-    case 10:
-    case 12:
-      return 31;
-    case 4:
-    case 6:
-    case 9:
-    case 11:
-      return 30;
-    case 2:
-      return leapYear ? 29 : 28;
-    default:
-      return 0;
-  }
-}
-
 }  // namespace
 
 void AddBackslash(std::string& path) { platform::AppendSeparator(path); }
@@ -92,6 +70,28 @@ bool BitIsSet(uint16_t bit, int32_t value) {
   auto bits = static_cast<uint32_t>(value);
   if (bit == 0) return (bits & 1) != 0;
   return (bits & static_cast<uint32_t>(IntPower(2, bit))) != 0;
+}
+
+int MonthLength(int month, bool leapYear) {
+  switch (month) {
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12:
+      return 31;
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+      return 30;
+    case 2:
+      return leapYear ? 29 : 28;
+    default:
+      return 0;
+  }
 }
 
 int32_t DayNumber(uint16_t year, uint16_t month, uint16_t day) {

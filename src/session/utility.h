@@ -13,6 +13,8 @@ std::string TwoDigits(int32_t value);
 std::string HexWord(uint16_t value);
 int32_t IntPower(int32_t base, int32_t exponent);
 bool BitIsSet(uint16_t bit, int32_t value);
+// The days of a month 1..12 (February 29 in a leap year), 0 for any other.
+int MonthLength(int month, bool leapYear);
 int32_t DayNumber(uint16_t year, uint16_t month, uint16_t day);
 uint8_t FastPos(std::string_view pattern, std::string_view text);
 std::string StoredText(std::string_view stored);

@@ -107,6 +107,16 @@ TEST(BitIsSetTest, EdgeCases) {
     EXPECT_EQ(BitIsSet(c.bit, c.value), c.expected) << c.bit << " of " << c.value;
 }
 
+TEST(MonthLengthTest, DaysOfEachMonth) {
+  const int kCommonYear[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  for (int month = 1; month <= 12; ++month) {
+    EXPECT_EQ(MonthLength(month, false), kCommonYear[month - 1]) << month;
+    EXPECT_EQ(MonthLength(month, true), month == 2 ? 29 : kCommonYear[month - 1]) << month;
+  }
+  EXPECT_EQ(MonthLength(0, false), 0);
+  EXPECT_EQ(MonthLength(13, true), 0);
+}
+
 TEST(DayNumberTest, EdgeCases) {
   EXPECT_EQ(DayNumber(1977, 1, 1), 1);
   EXPECT_EQ(DayNumber(1980, 3, 1), 1156);
