@@ -16,6 +16,8 @@ int64_t RefreshDeadlineMs(uint8_t seconds) {
   return refreshStartMs + static_cast<int64_t>(seconds) * 1000;
 }
 
+void ResetRefreshTimerForTesting() { refreshStartMs = 0; }
+
 bool RefreshDue(uint8_t seconds) {
   if (seconds == 0) return false;
   return platform::MonotonicMs() >= RefreshDeadlineMs(seconds);
