@@ -1,17 +1,25 @@
 // The test-support library itself: starting children with a clean
 // environment, a working directory, inherited descriptors, pipes and a pty;
-// bounded waits; and the BBS file writers' layouts.
+// bounded waits; the BBS file writers' layouts; and the one reset of the
+// process state.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "config_editor/editor_files.h"
+#include "door/door_config.h"
+#include "door/door_state.h"
+#include "formats/config_record.h"
 #include "platform/byte_fields.h"
+#include "platform/clock.h"
 #include "support/bbs_files.h"
 #include "support/child_process.h"
+#include "support/process_state.h"
 #include "support/pty_pair.h"
 #include "support/temp_dir.h"
+#include "who_online/refresh_timer.h"
 
 namespace ts = test_support;
 
@@ -135,6 +143,31 @@ TEST(BbsFilesTest, FieldsAtTheirOffsetsAndFillerElsewhere) {
   dorInfo.lineCount = 4;
   dorInfo.comLine = "COM2";
   EXPECT_EQ(ts::DorInfo(dorInfo), "THE TEST BBS\r\nSAM\r\nSYSOP\r\nCOM2\r\n");
+}
+
+// What one test leaves in the modules is gone for the next: the door's run
+// state and MORV.CFG record, the /WHO redraw timer, the editor's record.
+TEST(ProcessStateTest, TheResetLeavesTheModulesAsAFreshProgramHasThem) {
+  ts::ResetProcessState();
+  ts::TempDir dir;
+  ASSERT_EQ(formats::WriteConfigFile(dir.File("MORV.CFG"), formats::DefaultConfigRecord()), 0);
+  door::State().programDirectory = dir.path() + "/";
+  door::ReadConfig();
+  ASSERT_EQ(door::Config().bytes, formats::DefaultConfigRecord().bytes);
+  ASSERT_NE(door::Config().bytes, formats::ConfigRecord{}.bytes);
+  config_editor::editorConfig = formats::DefaultConfigRecord();
+  platform::FakeClock clock;
+  clock.monotonic = 500000;
+  platform::SetClockForTesting(&clock);
+  who_online::StartRefreshTimer();
+
+  ts::ResetProcessState();
+
+  EXPECT_EQ(door::State().programDirectory, "");
+  EXPECT_EQ(door::Config().bytes, formats::ConfigRecord{}.bytes);
+  EXPECT_EQ(config_editor::editorConfig.bytes, formats::ConfigRecord{}.bytes);
+  EXPECT_EQ(who_online::RefreshDeadlineMs(who_online::kRefreshSeconds),
+            who_online::kRefreshSeconds * 1000);
 }
 
 }  // namespace

@@ -50,4 +50,6 @@ void InstallRuntimeErrorReport() {
   platform::SetExitHandler(ReportRuntimeError);
 }
 
+void ResetRuntimeErrorReportForTesting() { previousHandler = nullptr; }
+
 }  // namespace config_editor

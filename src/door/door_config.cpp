@@ -18,4 +18,6 @@ void ReadConfig() {
 
 const formats::ConfigRecord& Config() { return config; }
 
+void ResetConfigForTesting() { config = formats::ConfigRecord{}; }
+
 }  // namespace door

@@ -11,5 +11,7 @@ namespace door {
 // when it is shorter than a record. Bytes beyond the record are ignored.
 void ReadConfig();
 const formats::ConfigRecord& Config();
+// The record as before any ReadConfig: all zero.
+void ResetConfigForTesting();
 
 }  // namespace door

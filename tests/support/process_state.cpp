@@ -3,6 +3,8 @@
 
 #include "config_editor/editor_files.h"
 #include "config_editor/message_editor.h"
+#include "config_editor/runtime_error_report.h"
+#include "door/door_config.h"
 #include "door/door_state.h"
 #include "platform/clock.h"
 #include "platform/crt.h"
@@ -23,6 +25,7 @@
 #include "session/session_output.h"
 #include "session/session_status.h"
 #include "textui/windows.h"
+#include "who_online/refresh_timer.h"
 #include "who_online/who_page.h"
 
 namespace test_support {
@@ -56,7 +59,9 @@ void ResetProcessState() {
   session::DetectMultitasker();
 
   door::ResetDoorStateForTesting();
+  door::ResetConfigForTesting();
   who_online::Page() = who_online::WhoPage{};
+  who_online::ResetRefreshTimerForTesting();
 
   textui::InitWindows();
   textui::SetCellAllocatorForTesting(nullptr);
@@ -64,6 +69,7 @@ void ResetProcessState() {
   config_editor::editorConfig = formats::ConfigRecord{};
   config_editor::programDirectory.clear();
   config_editor::ResetRememberedMessageItem();
+  config_editor::ResetRuntimeErrorReportForTesting();
 }
 
 }  // namespace test_support

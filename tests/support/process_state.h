@@ -11,9 +11,11 @@ namespace test_support {
 // lines query put in place of the line's own; resets the exit
 // chain, waits, signals, keyboard, screen, clock, parameters and file calls
 // of the platform, the session's info, output, status, keys, drop-file and
-// start-up state, the door's run state, the who-is-online page, the window
-// stack and the configuration editor's record, directory and remembered
-// item; installs ThrowProgramEnd as the final exit.
+// start-up state, the door's run state and MORV.CFG record, the
+// who-is-online page and redraw timer, the window stack and the
+// configuration editor's record, directory, remembered item and the handler
+// its run-time error report hands on to; installs ThrowProgramEnd as the
+// final exit.
 void ResetProcessState();
 
 }  // namespace test_support
