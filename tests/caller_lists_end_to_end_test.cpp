@@ -152,6 +152,33 @@ TEST(CallerListsEndToEndTest, AHangUpDuringAListEndsTheDoor) {
   }
 }
 
+// /SAVE is a maintenance run: its report is on the sysop's screen, the
+// caller's line is never opened.
+TEST(CallerListsEndToEndTest, SaveReportsOnTheSysopsScreenOnly) {
+  Installation install;
+  install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());
+  test_support::WriteLastCallBbs(install.systemDir, ThirteenCalls());
+  test_support::PtyPair caller;
+  ASSERT_TRUE(test_support::OpenPtyPair(&caller));
+  TmuxDoor door;
+  ASSERT_TRUE(door.Available()) << "tmux is needed (scripts/install-deps installs it)";
+  ASSERT_TRUE(door.Start(install, {"/SAVE"}, {{"MORV_COM1", caller.slaveName}}));
+  ASSERT_EQ(door.WaitForExit(), 0);
+  std::vector<std::string> rows = door.Screen();
+  int searching = RowStartingWith(rows, "Searching for new entries ... Found!");
+  ASSERT_GE(searching, 0) << Joined(rows);
+  EXPECT_EQ(Trimmed(rows[static_cast<size_t>(searching) + 2]), "   \u2514 Caller Number 101");
+  EXPECT_EQ(Trimmed(rows[static_cast<size_t>(searching) + 14]), "   \u2514 Caller Number 113");
+  EXPECT_EQ(test_support::ReadFile(install.programDir + "MORV.DAT").size(), 13u * 121u);
+  // Nothing reached the caller's line, and the drop files are as the BBS left them.
+  std::string sent;
+  EXPECT_FALSE(test_support::ReadUntil(
+      caller.master, &sent, [](const std::string& bytes) { return !bytes.empty(); }, 200));
+  EXPECT_EQ(test_support::ReadFile(install.ExitInfoPath()),
+            test_support::ExitInfoBbs(RemoteCaller()));
+  test_support::ClosePtyPair(caller);
+}
+
 // Two nodes' maintenance events run /SAVE at the same moment: the lock on
 // MORV.DAT lets one archive at a time, so every call is archived once and no
 // record is torn.
