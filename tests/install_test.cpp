@@ -2,7 +2,8 @@
 // `cmake --install` into a scratch prefix gives both programs, which run
 // from there, and both manual pages, which man renders without a warning;
 // a configure with the tests left out succeeds where GoogleTest cannot be
-// found, and one with the tests wanted says how to do without them.
+// found, and one with the tests wanted says how to do without them; a source
+// that belongs to no target stops the configure step.
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -148,6 +149,52 @@ TEST(InstallTest, ConfiguresWithoutGoogleTestWhenTheTestsAreLeftOut) {
     } else {
       EXPECT_NE(configure.err.find("-DMORV_TESTS=OFF"), std::string::npos) << configure.err;
     }
+  }
+}
+
+// A copy of the source tree (what configuring reads; no build folders).
+void CopySourceTree(const std::string& to) {
+  for (const char* entry : {"CMakeLists.txt", "src", "tests", "tools", "bench", "fuzz", "man"}) {
+    const fs::path from = fs::path(MORV_SOURCE_DIR) / entry;
+    if (fs::exists(from)) fs::copy(from, fs::path(to) / entry, fs::copy_options::recursive);
+  }
+}
+
+// A new session source and its test, with a failing test in it, named in no
+// CMakeLists.txt: the configure step fails and names what is not built,
+// instead of leaving the file and its failing test out unseen.
+TEST(InstallTest, ASourceThatBelongsToNoTargetStopsTheConfigure) {
+  struct Case {
+    bool addFiles;
+    const char* tests;
+    int expectedCode;
+    std::vector<std::string> named;
+  };
+  const Case cases[] = {
+      {false, "ON", 0, {}},
+      {true, "ON", 1, {"src/session/caller_list.cpp", "src/session/caller_list_test.cpp"}},
+      {true, "OFF", 1, {"src/session/caller_list.cpp"}},
+  };
+  auto bytes = [](std::string_view text) { return Bytes(text.begin(), text.end()); };
+  for (const Case& c : cases) {
+    test_support::TempDir tree;
+    CopySourceTree(tree.path());
+    if (c.addFiles) {
+      test_support::WriteFile(tree.path() + "/src/session", "caller_list.cpp",
+                              bytes("int CallerListCount() { return 0; }\n"));
+      test_support::WriteFile(tree.path() + "/src/session", "caller_list_test.cpp",
+                              bytes("#include <gtest/gtest.h>\n"
+                                    "TEST(CallerListTest, Fails) { FAIL(); }\n"));
+    }
+    const std::string build = tree.path() + "/build";
+    Output configure = RunCommand(
+        MORV_CMAKE_COMMAND, {"-S", tree.path(), "-B", build, std::string("-DMORV_TESTS=") + c.tests,
+                             "-DCMAKE_CXX_COMPILER=" MORV_CXX_COMPILER});
+    EXPECT_EQ(configure.code, c.expectedCode) << c.tests << "\n" << configure.out << configure.err;
+    for (const std::string& file : c.named)
+      EXPECT_NE(configure.err.find(file), std::string::npos) << file << "\n" << configure.err;
+    if (c.tests == std::string("OFF"))
+      EXPECT_EQ(configure.err.find("caller_list_test.cpp"), std::string::npos) << configure.err;
   }
 }
 
