@@ -138,11 +138,15 @@ TEST_P(ShutdownTest, AFailureAtEachFileCallOfTheWriteBackKeepsEveryFileWhole) {
           EXPECT_TRUE(old || written) << name;
         }
         // A DORINFO file that cannot be opened is not rewritten, as one
-        // that is missing; anything else that fails ends the program.
-        if (run.result == 0) return;
+        // that is missing; anything else that fails ends the program. An
+        // end without an error has written the drop file back.
+        std::string dropFile = temp.File(c.dropFileWritten);
+        if (run.result == 0) {
+          EXPECT_TRUE(now.count(dropFile) == 1 && now.at(dropFile) == after.at(dropFile));
+          return;
+        }
         EXPECT_TRUE(ts::IsCodeOfError(run.result, run.fault.error)) << run.result;
         // The drop file is written back first: when that fails, nothing changed.
-        std::string dropFile = temp.File(c.dropFileWritten);
         if (now.count(dropFile) == 0 || now.at(dropFile) != after.at(dropFile)) {
           EXPECT_TRUE(now == before);
         }
