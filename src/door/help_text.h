@@ -33,6 +33,7 @@ constexpr std::string_view kMorvHelpText =
     "  MORV_COM<n>    the caller's line for COM<n>: a device path, \"stdio\" or \"fd:N\";\n"
     "                 unset: /dev/ttyS<n-1>\n"
     "  MORV_DRIVE_<X> the host directory that is DOS drive X: (MORV_DRIVE_C=/srv/dos/c)\n"
+    "  MORV_CHARSET   utf-8 for a caller whose terminal speaks UTF-8; unset: code page 437\n"
     "\n"
     "MORV.CFG, SEMA.DAT, MORV.DAT, MV_BNAME.CTL and DOOR.ANS lie beside the program.\n"
     "The exit code is 0 at every regular end and after every reported failure, the\n"

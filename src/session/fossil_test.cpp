@@ -115,6 +115,41 @@ TEST_F(FossilTest, CharactersBothWaysAndCloseFlushes) {
   EXPECT_FALSE(FossilCharReady());
 }
 
+// MORV_CHARSET=utf-8: code page 437 goes out as UTF-8, typed UTF-8 arrives as
+// code page 437, also when a character's bytes arrive one at a time.
+TEST_F(FossilTest, Utf8CallerGetsAndTypesCodePage437Characters) {
+  setenv("MORV_CHARSET", "utf-8", 1);
+  ASSERT_TRUE(FossilOpen(2));
+  unsetenv("MORV_CHARSET");
+  for (char ch : std::string("\xC9\xCD\xBB \x1b[1m\x81")) FossilPutChar(static_cast<uint8_t>(ch));
+  platform::LineFlush();
+  EXPECT_EQ(ReadSome(peer_, 14), "\u2554\u2550\u2557 \x1b[1m\u00fc");
+
+  ASSERT_EQ(write(peer_, "\xC3", 1), 1);
+  int64_t deadline = platform::MonotonicMs() + 300;
+  while (platform::MonotonicMs() < deadline) platform::WaitForInput(deadline);
+  EXPECT_FALSE(FossilCharReady()) << "half a character is no character yet";
+  ASSERT_EQ(write(peer_, "\xA4x", 2), 2);
+  deadline = platform::MonotonicMs() + 20000;
+  while (!FossilCharReady() && platform::MonotonicMs() < deadline) platform::WaitForInput(deadline);
+  ASSERT_TRUE(FossilCharReady());
+  EXPECT_EQ(FossilPeekChar(), 0x84);  // ä
+  EXPECT_EQ(FossilGetChar(), 0x84);
+  EXPECT_EQ(FossilGetChar(), 'x');
+}
+
+TEST_F(FossilTest, Cp437CallerIsUntranslated) {
+  ASSERT_TRUE(FossilOpen(2));
+  for (char ch : std::string("\xC9\x81")) FossilPutChar(static_cast<uint8_t>(ch));
+  platform::LineFlush();
+  EXPECT_EQ(ReadSome(peer_, 2), "\xC9\x81");
+  ASSERT_EQ(write(peer_, "\xC3\xA4", 2), 2);
+  int64_t deadline = platform::MonotonicMs() + 20000;
+  while (!FossilCharReady() && platform::MonotonicMs() < deadline) platform::WaitForInput(deadline);
+  EXPECT_EQ(FossilGetChar(), 0xC3);
+  EXPECT_EQ(FossilGetChar(), 0xA4);
+}
+
 TEST_F(FossilTest, PeerHangupIsNoCarrier) {
   ASSERT_TRUE(FossilOpen(2));
   EXPECT_TRUE(FossilCarrier());
