@@ -9,7 +9,7 @@
 
 #include "fuzz_support.h"
 #include "platform/clock.h"
-#include "platform/screen.h"
+#include "platform/crt.h"
 #include "platform/serial_line.h"
 #include "platform/wait.h"
 #include "session/fossil.h"
