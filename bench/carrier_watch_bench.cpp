@@ -5,7 +5,6 @@
 // wait took to see the drop.
 #include <fcntl.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "idle_session.h"
 #include "platform/clock.h"
 #include "platform/exit_chain.h"
 #include "platform/serial_line.h"
@@ -32,15 +32,6 @@ int64_t wallAtStart = 0;
 long queriesAtStart = 0;
 int idleSeconds = 30;
 
-double CpuSeconds() {
-  rusage usage = {};
-  getrusage(RUSAGE_SELF, &usage);
-  auto seconds = [](const timeval& tv) {
-    return static_cast<double>(tv.tv_sec) + tv.tv_usec / 1e6;
-  };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 int ModemLines(int /*fd*/, int* bits) {
   *bits = TIOCM_DSR | TIOCM_CTS | (carrierUp ? TIOCM_CAR : 0);
   return 0;
@@ -49,7 +40,7 @@ int ModemLines(int /*fd*/, int* bits) {
 // The lost carrier ends the program: the figures are printed on the way out.
 [[noreturn]] void PrintAndExit(int code) {
   int64_t now = platform::MonotonicMs();
-  double cpu = CpuSeconds() - cpuAtStart;
+  double cpu = bench::CpuSeconds() - cpuAtStart;
   double wall = static_cast<double>(now - wallAtStart) / 1000.0;
   std::printf("idle wait with modem lines: %d s requested, ended with code %d\n", idleSeconds,
               code);
@@ -88,16 +79,7 @@ int main(int argc, char** argv) {
   }
   platform::SetFinalExitForTesting(PrintAndExit);
 
-  session::SessionInfo& info = session::Info();
-  platform::DateTime now = platform::Now();
-  info.startSeconds = now.hour * 3600 + now.minute * 60 + now.second;
-  info.userName = "Idle Caller";
-  info.comPort = 1;
-  info.baudRate = 38400;
-  info.timeLeftMinutes = static_cast<uint16_t>(idleSeconds / 60 + 10);
-  info.localSession = false;
-  info.sessionActive = true;
-  session::SessionUpdateStatus(true);
+  bench::BeginIdleRemoteSession(idleSeconds);
 
   std::thread dropper([] {
     std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
@@ -106,7 +88,7 @@ int main(int argc, char** argv) {
   });
   dropper.detach();
 
-  cpuAtStart = CpuSeconds();
+  cpuAtStart = bench::CpuSeconds();
   wallAtStart = platform::MonotonicMs();
   queriesAtStart = platform::ModemLineQueriesForTesting();
   session::SessionReadKey();

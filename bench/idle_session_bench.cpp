@@ -2,7 +2,6 @@
 // over a socketpair waits in SessionReadKey while the caller sends nothing
 // for N seconds (default 30; first argument), then a key ends the wait.
 // Prints the CPU time and the wall time of the wait.
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,24 +11,12 @@
 #include <string>
 #include <thread>
 
+#include "idle_session.h"
 #include "platform/clock.h"
 #include "session/fossil.h"
 #include "session/session_info.h"
 #include "session/session_input.h"
 #include "session/session_status.h"
-
-namespace {
-
-double CpuSeconds() {
-  rusage usage = {};
-  getrusage(RUSAGE_SELF, &usage);
-  auto seconds = [](const timeval& tv) {
-    return static_cast<double>(tv.tv_sec) + tv.tv_usec / 1e6;
-  };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   int idleSeconds = argc > 1 ? std::atoi(argv[1]) : 30;
@@ -46,16 +33,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  session::SessionInfo& info = session::Info();
-  platform::DateTime now = platform::Now();
-  info.startSeconds = now.hour * 3600 + now.minute * 60 + now.second;
-  info.userName = "Idle Caller";
-  info.comPort = 1;
-  info.baudRate = 38400;
-  info.timeLeftMinutes = static_cast<uint16_t>(idleSeconds / 60 + 10);
-  info.localSession = false;
-  info.sessionActive = true;
-  session::SessionUpdateStatus(true);
+  bench::BeginIdleRemoteSession(idleSeconds);
 
   int caller = fds[1];
   std::thread typist([caller, idleSeconds] {
@@ -64,12 +42,12 @@ int main(int argc, char** argv) {
     if (write(caller, &key, 1) != 1) std::perror("write");
   });
 
-  double cpuBefore = CpuSeconds();
+  double cpuBefore = bench::CpuSeconds();
   auto wallBefore = std::chrono::steady_clock::now();
   uint8_t key = session::SessionReadKey();
   double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
-  double cpu = CpuSeconds() - cpuBefore;
+  double cpu = bench::CpuSeconds() - cpuBefore;
   typist.join();
 
   std::printf("idle wait: %d s requested, key %u\n", idleSeconds, key);
@@ -78,7 +56,7 @@ int main(int argc, char** argv) {
               wall > 0 ? 100.0 * cpu / wall : 0.0);
   std::printf("minutes charged: %u\n", session::ChargedMinutes());
 
-  info.sessionActive = false;
+  session::Info().sessionActive = false;
   session::FossilClose(1);
   close(fds[1]);
   return 0;
