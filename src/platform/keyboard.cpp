@@ -33,9 +33,6 @@ struct Keyboard {
 
 Keyboard keyboard;
 
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kBackspace = 8;
-
 // Scan codes of the extended keys ncurses reports as key codes.
 int ScanCodeOf(wint_t key) {
   switch (key) {
@@ -76,9 +73,9 @@ int ScanCodeOf(wint_t key) {
 
 void TakeKeyCode(wint_t key) {
   if (key == KEY_ENTER) {
-    keyboard.typed.push_back({kEnter, 0});
+    keyboard.typed.push_back({kEnterKey, 0});
   } else if (key == KEY_BACKSPACE) {
-    keyboard.typed.push_back({kBackspace, 0});
+    keyboard.typed.push_back({kBackspaceKey, 0});
   } else if (key == KEY_RESIZE) {
     ConsoleNoteResize();
   } else if (int scan = ScanCodeOf(key); scan >= 0) {
@@ -89,10 +86,10 @@ void TakeKeyCode(wint_t key) {
 
 void TakeCharacter(wint_t ch) {
   uint8_t byte;
-  if (ch == 10 || ch == 13) {
-    byte = kEnter;
-  } else if (ch == 127 || ch == 8) {
-    byte = kBackspace;
+  if (ch == 10 || ch == kEnterKey) {
+    byte = kEnterKey;
+  } else if (ch == kDeleteKey || ch == kBackspaceKey) {
+    byte = kBackspaceKey;
   } else {
     byte = UnicodeToCp437(static_cast<char32_t>(ch));
   }

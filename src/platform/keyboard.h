@@ -11,6 +11,12 @@ namespace platform {
 // An extended key arrives as this byte and then its PC scan code.
 constexpr uint8_t kExtendedKey = 0;
 
+// The bytes of the plain keys the screens act on.
+constexpr uint8_t kBackspaceKey = 8;
+constexpr uint8_t kEnterKey = 13;
+constexpr uint8_t kEscapeKey = 27;
+constexpr uint8_t kDeleteKey = 127;  // what most terminals send for Backspace
+
 // The PC scan codes of the extended keys, as the BIOS reports them.
 constexpr uint8_t kScanShiftTab = 15;
 constexpr uint8_t kScanF1 = 59;  // F1 to F10 are 59 to 68

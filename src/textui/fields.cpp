@@ -10,10 +10,6 @@
 namespace textui {
 namespace {
 
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEscape = 27;
-
 void DrawEmptyField(const FieldPlace& place, const FieldStyle& style) {
   platform::CrtGotoXY(place.at.x, place.at.y);
   platform::CrtTextColor(style.colour);
@@ -40,11 +36,11 @@ std::string TextField(const FieldPlace& place, const FieldStyle& style, std::str
   for (;;) {
     ShowWorkingText(place, style, text);
     uint8_t key = platform::ReadKey();
-    if (key == kBackspace) {
+    if (key == platform::kBackspaceKey) {
       if (!text.empty()) text.pop_back();
-    } else if (key == kEnter) {
+    } else if (key == platform::kEnterKey) {
       return text;
-    } else if (key == kEscape) {
+    } else if (key == platform::kEscapeKey) {
       return std::string(initial);
     } else if (key == platform::kExtendedKey) {
       // A key, not a character: its scan code must not land in the text.
@@ -64,13 +60,13 @@ int16_t NumberField(const FieldPlace& place, const FieldStyle& style, int16_t in
     uint8_t key = platform::ReadKey();
     if (key >= '0' && key <= '9') {
       if (static_cast<int>(text.size()) < place.width) text += static_cast<char>(key);
-    } else if (key == kBackspace) {
+    } else if (key == platform::kBackspaceKey) {
       if (!text.empty()) text.pop_back();
-    } else if (key == kEnter) {
+    } else if (key == platform::kEnterKey) {
       int32_t value = 0;
       if (!text::ParseWholeNumber(text, &value) || value < INT16_MIN || value > INT16_MAX) return 0;
       return static_cast<int16_t>(value);
-    } else if (key == kEscape) {
+    } else if (key == platform::kEscapeKey) {
       return initial;
     } else {
       // An extended key is one key: its scan code is not read as a digit.

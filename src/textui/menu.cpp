@@ -10,9 +10,6 @@ namespace textui {
 
 namespace {
 
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEscape = 27;
-
 // The item of a number from 1; an empty one for a number the menu lacks.
 const MenuItem& Item(const Menu& menu, int number) {
   static const MenuItem none;
@@ -58,9 +55,9 @@ int MenuSelect(const Menu& menu, int firstHighlighted) {
         if (scan == platform::kScanInsert) return kMenuInsert;
         if (scan == platform::kScanDelete) return kMenuDelete;
       }
-    } else if (key == kEnter) {
+    } else if (key == platform::kEnterKey) {
       return highlighted;
-    } else if (key == kEscape) {
+    } else if (key == platform::kEscapeKey) {
       return kMenuEscape;
     }
   }
