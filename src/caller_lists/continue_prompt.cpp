@@ -13,7 +13,6 @@
 namespace caller_lists {
 namespace {
 
-constexpr uint8_t kEnter = 13;
 constexpr uint8_t kDarkGrey = 8;
 constexpr uint8_t kLightGrey = 7;
 constexpr uint8_t kWhite = 15;
@@ -24,7 +23,7 @@ constexpr uint8_t kWhite = 15;
 bool EnterTaken() {
   while (session::SessionKeyWaiting()) {
     uint8_t key = session::SessionReadKey();
-    if (key == kEnter) return true;
+    if (key == platform::kEnterKey) return true;
     if (key == platform::kExtendedKey) session::SessionReadKey();
   }
   return false;

@@ -12,10 +12,6 @@
 namespace caller_lists {
 namespace {
 
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEscape = 27;
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kDelete = 127;
 constexpr size_t kDateLength = 8;
 
 // Two characters from the 0-based index as a number; false when they do not
@@ -30,8 +26,8 @@ Answer ReadAnswerLine() {
   Answer answer;
   for (;;) {
     uint8_t key = session::SessionReadKey();
-    if (key == kEnter) return answer;
-    if (key == kEscape) {
+    if (key == platform::kEnterKey) return answer;
+    if (key == platform::kEscapeKey) {
       answer.escaped = true;
       answer.text.clear();
       return answer;
@@ -40,7 +36,7 @@ Answer ReadAnswerLine() {
       session::SessionReadKey();  // its scan code
       continue;
     }
-    if (key == kBackspace || key == kDelete) {
+    if (key == platform::kBackspaceKey || key == platform::kDeleteKey) {
       if (answer.text.empty()) continue;
       answer.text.pop_back();
       session::SessionWrite("\x1b[D \x1b[D");
