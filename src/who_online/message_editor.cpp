@@ -5,17 +5,12 @@
 #include <string_view>
 
 #include "door/class_coloured.h"
+#include "platform/keyboard.h"
 #include "session/session_input.h"
 #include "session/session_output.h"
 
 namespace who_online {
 namespace {
-
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kDelete = 127;  // what most terminals send for Backspace
-constexpr uint8_t kEscape = 27;
-constexpr uint8_t kExtendedKey = 0;
 
 constexpr char kHorizontal = '\xC4';
 
@@ -108,17 +103,17 @@ void DrawEditorFrame() {
 
 bool EditorKey(EditorState& state, uint8_t key) {
   switch (key) {
-    case kEnter:
+    case platform::kEnterKey:
       if (state.current < kMessageLines - 1) NextLine(state);
       return false;
-    case kBackspace:
-    case kDelete:
+    case platform::kBackspaceKey:
+    case platform::kDeleteKey:
       Erase(state);
       return false;
-    case kEscape:
+    case platform::kEscapeKey:
       session::SessionClearScreen();
       return true;
-    case kExtendedKey:
+    case platform::kExtendedKey:
       session::SessionReadKey();  // cursor and other special keys do nothing
       return false;
     default:

@@ -4,11 +4,10 @@
 #include <algorithm>
 
 #include "platform/dos_path.h"
+#include "platform/keyboard.h"
 
 namespace who_online {
 namespace {
-
-constexpr uint8_t kEscape = 27;
 
 void NextPage(WhoPage& page) { ShowPageFrom(page, page.firstLine + kLinesPerPage); }
 void PageBefore(WhoPage& page) { ShowPageFrom(page, page.firstLine - kLinesPerPage); }
@@ -97,7 +96,7 @@ WhoAction ApplyWhoKey(WhoPage& page, WhoKey key) {
       return TagAll(page);
     case 'W':
       return WhoAction::kWriteMessages;
-    case kEscape:
+    case platform::kEscapeKey:
       return WhoAction::kQuit;
     default:
       return WhoAction::kNothing;

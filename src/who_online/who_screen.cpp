@@ -5,6 +5,7 @@
 
 #include "door/door_config.h"
 #include "platform/clock.h"
+#include "platform/keyboard.h"
 #include "platform/wait.h"
 #include "session/session_input.h"
 #include "session/session_output.h"
@@ -18,7 +19,6 @@
 namespace who_online {
 namespace {
 
-constexpr uint8_t kExtendedKey = 0;
 constexpr uint8_t kBlinkingWhite = 143;
 constexpr uint8_t kYellow = 14;
 constexpr const char* kCursorMark = "\xF9";
@@ -64,7 +64,7 @@ void AwaitKey() {
 WhoKey ReadWhoKey() {
   WhoKey key;
   key.code = session::SessionReadKey();
-  if (key.code == kExtendedKey) {
+  if (key.code == platform::kExtendedKey) {
     key.code = session::SessionReadKey();
     key.extended = true;
   }
