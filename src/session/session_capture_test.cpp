@@ -1,11 +1,13 @@
 // Tests of test mode's capture file: replaced at creation, every byte meant
 // for the caller in order (local sessions too), nothing that stays local,
-// and the program's end when the file cannot be created or written.
+// and the program's end when the file cannot be created or written, at any
+// of its file calls.
 #include "session/session_capture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,55 @@ TEST_F(CaptureTest, FailedWriteEndsWithTheDosError) {
             101);
   EXPECT_TRUE(platform::EndingWithRunError());
   session::CloseCaptureFile();
+}
+
+// A failure at each file call the capture makes (its creation over an old
+// DOOR.ANS, the flush before a wait, the close): the door ends with the DOS
+// code of that failure, or goes on when it did no harm; DOOR.ANS is the old
+// capture or the new one (perhaps cut short where the failure hit), and no
+// temporary file stays beside it.
+TEST_F(CaptureTest, AFailureAtEachFileCallEndsWithItsCodeAndLeavesNoTemporary) {
+  session::CloseCaptureFile();
+  const std::string directory = dir_.MakeSubdir("capture");
+  const std::string capture = directory + "/DOOR.ANS";
+  const std::string shown = "shown before a wait, " + std::string(100, '.') + " and after it";
+  auto entries = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+      names.push_back(entry.path().filename().string());
+    return names;
+  };
+  int calls = test_support::ForEachFailingFileCall(
+      [&] {
+        EndCodeOf([] { session::CloseCaptureFile(); });
+        platform::ResetExitStateForTesting();
+        std::filesystem::remove_all(directory);
+        std::filesystem::create_directories(directory);
+        ASSERT_EQ(platform::DosReplaceFile(capture, "the old capture"), 0);
+      },
+      [&] {
+        return EndCodeOf([&] {
+          session::OpenCaptureFile(capture);
+          session::CaptureBytes(shown.substr(0, 21));
+          session::FlushCaptureFile();
+          session::CaptureBytes(shown.substr(21));
+          session::CloseCaptureFile();
+        });
+      },
+      [&](const test_support::FaultRun& run) {
+        SCOPED_TRACE(run.label);
+        EXPECT_EQ(entries(), std::vector<std::string>{"DOOR.ANS"});
+        std::string now;
+        ASSERT_EQ(platform::DosReadWholeFile(capture, &now), 0);
+        if (run.result == test_support::kProgramWentOn) {
+          EXPECT_EQ(now, shown);
+          return;
+        }
+        EXPECT_TRUE(test_support::IsCodeOfError(run.result, run.fault.error)) << run.result;
+        EXPECT_TRUE(platform::EndingWithRunError());
+        EXPECT_TRUE(now == "the old capture" || shown.substr(0, now.size()) == now) << now;
+      });
+  EXPECT_GT(calls, 5);
 }
 
 }  // namespace
