@@ -1,5 +1,6 @@
 // The door's screens with outside data: /WHO over USERON.BBS, SEMA.DAT or
-// MORV.CFG, /TODAY over LASTCALL.BBS, and /SAVE over LASTCALL.BBS or MORV.DAT.
+// MORV.CFG, /TODAY over LASTCALL.BBS, /SAVE over LASTCALL.BBS or MORV.DAT, and
+// the three archive queries over MORV.DAT.
 // The input's first byte chooses the screen and the file, the next two give
 // the length of the file's bytes, and the rest are the caller's keys, sent on
 // a socket line before the caller hangs up. Every run ends as the program
@@ -15,12 +16,14 @@
 #include <thread>
 #include <vector>
 
+#include "caller_lists/archive_queries.h"
 #include "caller_lists/archive_save.h"
 #include "caller_lists/today_list.h"
 #include "door/door_config.h"
 #include "door/door_state.h"
 #include "formats/archive_record.h"
 #include "formats/config_record.h"
+#include "formats/exit_info_record.h"
 #include "formats/last_call_record.h"
 #include "formats/semaphore_table.h"
 #include "fuzz_support.h"
@@ -39,7 +42,7 @@ namespace {
 
 namespace ts = test_support;
 
-enum class Screen { kWho, kToday, kSave };
+enum class Screen { kWho, kToday, kSave, kCallerLast, kCallerNew, kCallerDate };
 
 struct Case {
   Screen screen;
@@ -117,6 +120,14 @@ int OpenRemoteSession(int* lineEnd) {
   info.timeLeftMinutes = 30;
   info.sessionActive = true;
   info.logFile = raDir + "RA.LOG";
+  // The drop file gives the previous call that /CALLER_LAST and /CALLER_NEW
+  // list from.
+  ts::ExitInfoBbsFields exitInfo;
+  exitInfo.lastCallDate = "03-04-94";
+  exitInfo.lastCallTime = "10:00";
+  ts::Bytes block = ts::ExitInfoBbs(exitInfo);
+  info.exitInfo = {formats::ExitInfoKind::kRemoteAccess2,
+                   std::vector<uint8_t>(block.begin(), block.end())};
   *lineEnd = fds[0];
   return fds[1];
 }
@@ -195,10 +206,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   shutdown(caller, SHUT_WR);
 
   end = ts::EndCodeOf([&] {
-    if (chosen.screen == Screen::kWho) {
-      who_online::WhoIsOnline();
-    } else {
-      caller_lists::ShowTodayList();
+    switch (chosen.screen) {
+      case Screen::kWho:
+        who_online::WhoIsOnline();
+        break;
+      case Screen::kToday:
+        caller_lists::ShowTodayList();
+        break;
+      case Screen::kCallerLast:
+        caller_lists::ShowCallersSinceLastCall();
+        break;
+      case Screen::kCallerNew:
+        caller_lists::ShowNewCallersSinceLastCall();
+        break;
+      case Screen::kCallerDate:
+        caller_lists::ShowCallersSinceTypedDate();
+        break;
+      case Screen::kSave:
+        break;
     }
   });
   fuzz::Require(end == ts::kProgramWentOn || end == 0 || end == chosen.dataError,

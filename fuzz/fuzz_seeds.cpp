@@ -87,6 +87,9 @@ void ScreenSeeds(const std::string& userOn, const std::string& semaphores,
   Seed("door_screens_fuzz", "today", ScreenInput(3, lastCalls, "\r\r\r"));
   Seed("door_screens_fuzz", "save_lastcall", ScreenInput(4, lastCalls, ""));
   Seed("door_screens_fuzz", "save_archive", ScreenInput(5, archive, ""));
+  Seed("door_screens_fuzz", "caller_last", ScreenInput(6, archive, "\r\r"));
+  Seed("door_screens_fuzz", "caller_new", ScreenInput(7, archive, "\r\r"));
+  Seed("door_screens_fuzz", "caller_date", ScreenInput(8, archive, "03-01-94\r\r\r"));
 }
 
 }  // namespace
