@@ -169,8 +169,8 @@ DropFiles FindDropFiles(Bbs bbs) {
 std::vector<std::string> FirstLines(const std::string& text, size_t count) {
   std::vector<std::string> lines = ts::SplitLines(text);
   lines.resize(count);
-  for (std::string& text : lines) {
-    if (text.size() > 255) text.resize(255);
+  for (std::string& each : lines) {
+    if (each.size() > 255) each.resize(255);
   }
   return lines;
 }
