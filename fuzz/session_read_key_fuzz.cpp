@@ -9,14 +9,11 @@
 
 #include "fuzz_support.h"
 #include "platform/clock.h"
-#include "platform/crt.h"
 #include "platform/serial_line.h"
-#include "platform/wait.h"
 #include "session/fossil.h"
 #include "session/session_info.h"
 #include "session/session_input.h"
-#include "session/session_output.h"
-#include "session/session_status.h"
+#include "support/process_state.h"
 
 namespace {
 
@@ -35,15 +32,10 @@ bool SendAll(int fd, const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  test_support::ResetProcessState();
   static platform::FakeClock clock;
   platform::SetClockForTesting(&clock);
   fuzz::CatchProgramEnds();
-  platform::ResetWaitForTesting();
-  platform::ResetScreenForTesting();
-  session::ResetSessionInfoForTesting();
-  session::ResetOutputForTesting();
-  session::ResetStatus();
-  session::ResetKeyQueue();
 
   int fds[2];
   fuzz::Require(socketpair(AF_UNIX, SOCK_STREAM, 0, fds) == 0, "socketpair");

@@ -15,18 +15,14 @@
 #include "formats/exit_info_record.h"
 #include "fuzz_support.h"
 #include "platform/clock.h"
-#include "platform/crt.h"
 #include "platform/environment.h"
 #include "platform/exit_chain.h"
 #include "platform/serial_line.h"
-#include "platform/wait.h"
 #include "session/session_info.h"
 #include "session/session_init.h"
-#include "session/session_input.h"
-#include "session/session_output.h"
 #include "session/session_startup.h"
-#include "session/session_status.h"
 #include "support/bbs_files.h"
+#include "support/process_state.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -212,6 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   Prepare();
   const Case& chosen = kCases[data[0] % kCaseCount];
+  ts::ResetProcessState();
   static platform::FakeClock clock;
   clock.now.year = 1994;
   clock.now.month = 3;
@@ -219,12 +216,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   clock.Set(10, 0, 0);
   platform::SetClockForTesting(&clock);
   fuzz::CatchProgramEnds();
-  platform::ResetWaitForTesting();
-  platform::ResetScreenForTesting();
-  session::ResetSessionInfoForTesting();
-  session::ResetOutputForTesting();
-  session::ResetStatus();
-  session::ResetKeyQueue();
 
   BuildBbs(chosen.bbs);
   std::string directory = chosen.place == Place::kSystem ? sys : line;
