@@ -100,6 +100,16 @@ void SaveNewCalls() {
   CloseOnScopeExit closeArchive{archive};
   EndOnError(OpenArchive(door::State().programDirectory + "MORV.DAT", &archive));
   EndOnError(platform::DosLockExclusive(archive));
+  // Another line's /SAVE may have held the lock meanwhile, and the BBS may
+  // have replaced LASTCALL.BBS since it was opened: its calls are read as
+  // they are now, so that they reach at least as far as the bookmark that
+  // run left (in the copy opened before, it may be missing, and every call
+  // there would then be archived once more).
+  platform::DosFile current;
+  if (platform::DosOpen(bbsDirectory + "LASTCALL.BBS", platform::kOpenReadOnly, &current) == 0) {
+    EndOnError(platform::DosClose(lastCallFile));
+    lastCallFile = current;
+  }
   std::optional<formats::LastCallRecord> bookmark = LastArchivedCall(archive);
 
   door::WriteClassColoured("Searching for new entries ... ");

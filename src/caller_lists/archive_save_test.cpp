@@ -5,10 +5,14 @@
 // completes the archive.
 #include "caller_lists/archive_save.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "caller_lists/archive_list.h"
 #include "caller_lists/list_test_fixture.h"
@@ -327,6 +331,40 @@ TEST_F(ArchiveSaveTest, AFullDiskDuringTheAppendLeavesWholeRecords) {
   // And the next run completes the archive.
   ASSERT_EQ(RunSave(), 0);
   EXPECT_EQ(Archive().size(), 5 * 121u);
+}
+
+// Another line's /SAVE holds the lock while the BBS replaces LASTCALL.BBS
+// (the oldest call gone, a new one behind) and archives the new call; the run
+// that waited reads the calls as they are then and archives nothing twice.
+TEST_F(ArchiveSaveTest, ARunThatWaitedForTheLockReadsTheCallsAsTheyAreNow) {
+  test_support::ScopedEnv ra("RA", bbsDir_);
+  std::vector<LastCallFields> calls = {Call("Anna One", 1), Call("Bert Two", 4),
+                                       Call("Cleo Three", 9)};
+  WriteLastCall(calls);
+  ASSERT_EQ(RunSave(), 0);
+  Bytes before = Archive();
+
+  int other = open((programDir_ + "MORV.DAT").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(flock(other, LOCK_EX), 0);
+  int code = -1;
+  std::thread waiting([&] { code = RunSave(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // it waits for the lock
+  std::vector<LastCallFields> newer = {calls[1], calls[2], Call("Dirk Four", 2)};
+  Bytes newerBytes = test_support::LastCallBbs(newer);
+  test_support::WriteFile(bbsDir_, "LASTCALL.NEW", newerBytes);
+  std::filesystem::rename(bbsDir_ + "LASTCALL.NEW", bbsDir_ + "LASTCALL.BBS");
+  formats::ArchiveRecord dirk = formats::MakeArchiveRecord(
+      formats::DecodeLastCall(newerBytes.data() + 2 * 118), formats::CallDate{15, 6, 96});
+  ASSERT_EQ(write(other, dirk.bytes.data(), dirk.bytes.size()), 121);
+  close(other);  // the other run ends: the lock goes
+  waiting.join();
+
+  EXPECT_EQ(code, 0);
+  Bytes expected = before;
+  expected.insert(expected.end(), dirk.bytes.begin(), dirk.bytes.end());
+  EXPECT_EQ(Archive().size(), expected.size());
+  EXPECT_EQ(Archive(), expected);
 }
 
 }  // namespace
