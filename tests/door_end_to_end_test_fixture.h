@@ -266,6 +266,12 @@ class TmuxDoor {
   // not started within the time.
   pid_t DoorPid(int timeoutMs = kGenerousMs) { return pane_.CommandPid(timeoutMs); }
 
+  // Keys typed on the sysop's terminal (tmux key names).
+  bool SendKeys(const std::vector<std::string>& keys) { return pane_.SendKeys(keys); }
+  // The terminal's title, and "1" while it shows its alternate screen.
+  std::string Title() { return pane_.Display("#{pane_title}"); }
+  std::string AlternateScreen() { return pane_.Display("#{alternate_on}"); }
+
  private:
   test_support::TmuxPane pane_;
 };
