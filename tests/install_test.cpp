@@ -191,10 +191,12 @@ TEST(InstallTest, ASourceThatBelongsToNoTargetStopsTheConfigure) {
         MORV_CMAKE_COMMAND, {"-S", tree.path(), "-B", build, std::string("-DMORV_TESTS=") + c.tests,
                              "-DCMAKE_CXX_COMPILER=" MORV_CXX_COMPILER});
     EXPECT_EQ(configure.code, c.expectedCode) << c.tests << "\n" << configure.out << configure.err;
-    for (const std::string& file : c.named)
+    for (const std::string& file : c.named) {
       EXPECT_NE(configure.err.find(file), std::string::npos) << file << "\n" << configure.err;
-    if (c.tests == std::string("OFF"))
+    }
+    if (c.tests == std::string("OFF")) {
       EXPECT_EQ(configure.err.find("caller_list_test.cpp"), std::string::npos) << configure.err;
+    }
   }
 }
 
