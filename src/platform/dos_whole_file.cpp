@@ -177,18 +177,49 @@ int OpenInPlace(const Target& target, bool truncate, DosFile* file) {
 // /dev/null, a pipe) is written to, never replaced by a file.
 bool IsSpecial(const Target& target) { return target.exists && !S_ISREG(target.st.st_mode); }
 
+// Writes the bytes from..to of the pieces, taken as one text, at the same
+// place in the file.
+int WriteRange(DosFile& file, std::initializer_list<std::string_view> pieces, size_t from,
+               size_t to) {
+  int result = DosSeek(file, static_cast<int64_t>(from));
+  size_t at = 0;
+  for (std::string_view piece : pieces) {
+    if (result != kDosOk) break;
+    size_t begin = std::max(at, from);
+    size_t end = std::min(at + piece.size(), to);
+    if (begin < end) result = DosWrite(file, piece.data() + (begin - at), end - begin);
+    at += piece.size();
+  }
+  return result;
+}
+
+// A file that grows takes its new room first, behind its old bytes: on a
+// full disk it is cut back to its old length and is as it was, instead of
+// keeping a part of its new end (a table with half a record). The old bytes
+// are written over after that, which needs no new room.
 int RewriteInPlace(const Target& target, std::initializer_list<std::string_view> pieces) {
   DosFile file;
   int result = OpenInPlace(target, false, &file);
   if (result != kDosOk) return result;
-  result = WritePieces(file, pieces);
   if (IsSpecial(target)) {
+    result = WritePieces(file, pieces);
     int closed = DosClose(file);
     return result != kDosOk ? result : closed;
   }
-  off_t length = 0;
-  for (std::string_view piece : pieces) length += static_cast<off_t>(piece.size());
-  if (result == kDosOk && Fs().ftruncate(file.fd, length) != 0) {
+  size_t length = 0;
+  for (std::string_view piece : pieces) length += piece.size();
+  struct stat st;
+  if (Fs().fstat(file.fd, &st) != 0) return SyncAndClose(file, DosErrorFromErrno(errno));
+  const auto oldLength = static_cast<size_t>(st.st_size);
+  if (length > oldLength) {
+    result = WriteRange(file, pieces, oldLength, length);
+    if (result != kDosOk) {
+      (void)Fs().ftruncate(file.fd, st.st_size);  // the write's error is the one given
+      return SyncAndClose(file, result);
+    }
+  }
+  result = WriteRange(file, pieces, 0, std::min(length, oldLength));
+  if (result == kDosOk && Fs().ftruncate(file.fd, static_cast<off_t>(length)) != 0) {
     result = DosErrorFromErrno(errno, true);
   }
   return SyncAndClose(file, result);

@@ -5,12 +5,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -142,6 +144,35 @@ TEST_F(WholeFileTest, AReadOnlyDirectoryWithAWritableFileIsRewrittenInPlace) {
   EXPECT_EQ(result, kDosOk);
   EXPECT_EQ(ReadFile("ro/MORV.CFG"), "new");
   EXPECT_EQ(Entries("ro"), std::vector<std::string>{"MORV.CFG"});
+}
+
+// Rewritten in place, a file that grows takes its new room first: without
+// room (a file size limit, as on a full disk) it stays as it was, not with
+// a part of its new end behind the old bytes.
+TEST_F(WholeFileTest, AFileGrowingInPlaceWithoutRoomStaysAsItWas) {
+  const std::string old = std::string(300, 'o');
+  MakeFile("ro/SEMA.DAT", old);
+  ASSERT_EQ(chmod(Path("ro/SEMA.DAT").c_str(), 0666), 0);
+  std::filesystem::permissions(Path("ro"), std::filesystem::perms(0555));
+  std::string name = Path("ro/SEMA.DAT");
+  for (size_t limit : {size_t{0}, size_t{300}, size_t{400}}) {
+    SCOPED_TRACE(limit);
+    int result = RunUnprivileged([&] {
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit fileSize{limit, limit};
+      if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0) return 254;
+      return DosReplaceFile(name, {std::string(150, 'n'), std::string(350, 'N')});
+    });
+    ASSERT_NE(result, -1) << "could not run without privileges";
+    EXPECT_EQ(result, kDosIncompleteWrite);
+    EXPECT_EQ(ReadFile("ro/SEMA.DAT"), old);
+  }
+  int result = RunUnprivileged([&] {
+    return DosReplaceFile(name, {std::string(150, 'n'), std::string(350, 'N')});
+  });
+  EXPECT_EQ(result, kDosOk);
+  EXPECT_EQ(ReadFile("ro/SEMA.DAT"), std::string(150, 'n') + std::string(350, 'N'));
+  EXPECT_EQ(Entries("ro"), std::vector<std::string>{"SEMA.DAT"});
 }
 
 // The new contents reach the disk before the rename makes them the file's.
