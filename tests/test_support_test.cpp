@@ -2,11 +2,15 @@
 // environment, a working directory, inherited descriptors, pipes and a pty;
 // bounded waits; the BBS file writers' layouts; and the one reset of the
 // process state.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "config_editor/editor_files.h"
 #include "door/door_config.h"
@@ -108,6 +112,37 @@ TEST(PtyPairTest, ChildSeesATerminalOf80By25) {
   EXPECT_TRUE(ts::ReadUntilContains(pty.master, &output, "25 80", kTimeoutMs)) << output;
   EXPECT_EQ(ts::WaitChild(child, kTimeoutMs), 0);
   ts::ClosePtyPair(pty);
+}
+
+// Threads opening pairs at the same moment each get their own: the slave
+// and its name belong to the thread's master (a byte written on the slave
+// opened by name comes out of that master).
+TEST(PtyPairTest, PairsOpenedByThreadsAtOnceAreEachTheirOwn) {
+  constexpr int kThreads = 8;
+  constexpr int kPairsEach = 40;
+  std::atomic<int> mismatches{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&] {
+      for (int n = 0; n < kPairsEach; ++n) {
+        ts::PtyPair pty;
+        if (!ts::OpenPtyPair(&pty)) {
+          ++mismatches;
+          continue;
+        }
+        const int byName = open(pty.slaveName.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        std::string got;
+        const bool same = byName >= 0 && ts::WriteAll(byName, "x") &&
+                          ts::WriteAll(pty.slave, "y") &&
+                          ts::ReadUntilContains(pty.master, &got, "y", 200) && got == "xy";
+        if (!same) ++mismatches;
+        if (byName >= 0) close(byName);
+        ts::ClosePtyPair(pty);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(mismatches.load(), 0);
 }
 
 TEST(BbsFilesTest, FieldsAtTheirOffsetsAndFillerElsewhere) {

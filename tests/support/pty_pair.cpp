@@ -15,8 +15,10 @@ bool OpenPtyPair(PtyPair* pair) {
     close(master);
     return false;
   }
-  const char* name = ptsname(master);
-  if (name == nullptr) {
+  // ptsname_r: ptsname's one static buffer would hand a thread opening a
+  // pair at the same moment the other thread's name.
+  char name[128];
+  if (ptsname_r(master, name, sizeof name) != 0) {
     close(master);
     return false;
   }
