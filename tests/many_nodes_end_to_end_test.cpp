@@ -166,7 +166,7 @@ TEST(ManyNodesEndToEndTest, EightLinesWhileTheTableIsEditedAndSaveRuns) {
   ts::WriteBytes(table, RecordBytes(busy) + RecordBytes(busy));
   ts::WriteBytes(install.systemDir + "BUSY2.SEM", "");
 
-  // The BBS: a new call every 20 ms, the file of the last twenty calls
+  // The BBS: a new call every 10 ms, the file of the last twenty calls
   // replaced in one step each time, as a BBS keeps it.
   std::atomic<bool> running{true};
   std::atomic<int> callsMade{0};
@@ -183,7 +183,7 @@ TEST(ManyNodesEndToEndTest, EightLinesWhileTheTableIsEditedAndSaveRuns) {
       std::filesystem::rename(install.systemDir + "LASTCALL.NEW",
                               install.systemDir + "LASTCALL.BBS");
       ++callsMade;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   });
   while (callsMade == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -284,8 +284,11 @@ TEST(ManyNodesEndToEndTest, EightLinesWhileTheTableIsEditedAndSaveRuns) {
     }
     return true;
   };
+  const auto began = std::chrono::steady_clock::now();
   const bool whoRan = runWho();
-
+  // The lines, the BBS, the editor and the archivers go on together for a
+  // while after the messages, so that many /SAVE runs meet new calls.
+  std::this_thread::sleep_until(began + std::chrono::seconds(4));
   running = false;
   bbs.join();
   editor.join();
