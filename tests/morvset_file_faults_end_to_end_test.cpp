@@ -1,9 +1,10 @@
 // End to end: every file write of the built morvset (EXIT & SAVE of MORV.CFG;
 // creating, replacing a record of, appending to and removing a record from
-// SEMA.DAT) on a full disk and in a read-only directory or over a read-only
-// file. Each run in a tmux pane ends with the exit code of its failure and
-// shows the run-time error report, and afterwards MORV.CFG and SEMA.DAT are
-// each as they were or wholly in their new form, with no temporary file left.
+// SEMA.DAT) on a full disk (a file size limit on the editor, or a small full
+// tmpfs) and in a read-only directory or over a read-only file. Each run in
+// a tmux pane ends with the exit code of its failure and shows the run-time
+// error report, and afterwards MORV.CFG and SEMA.DAT are each as they were
+// or wholly in their new form, with no temporary file left.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "door_end_to_end_test_fixture.h"
+#include "support/full_tmpfs.h"
 #include "support/temp_dir.h"
 #include "support/tmux_pane.h"
 
@@ -205,6 +207,13 @@ enum class Fault {
 
 constexpr long kNoLimit = -1;
 
+// The disk the installation lies on.
+enum class Disk {
+  kHost,                   // the test's own temporary directory
+  kFullTmpfs,              // a tmpfs with no byte left, though a new (empty) file can be made
+  kFullTmpfsWithoutFiles,  // a tmpfs with no byte and no file left
+};
+
 struct FaultCase {
   const char* name;
   const Session* session;
@@ -220,6 +229,7 @@ struct FaultCase {
   // The run ends at opening a file for writing before its first write
   // (otherwise a failing run ends at one of the writes, a good one at its end).
   bool endsBeforeTheWrites = false;
+  Disk disk = Disk::kHost;
 };
 
 // Names the case in the test's output.
@@ -315,12 +325,26 @@ TEST_P(MorvsetFileFaultsTest, EndsWithItsErrorAndLeavesBothFilesWholeOrAsTheyWer
 
   ts::TempDir install;
   WritableAgain restore{install.path()};
+  const std::string builtProgram = door_e2e::BuildDir() + "/morvset";
+  ts::FullTmpfs tmpfs;
+  if (fault.disk != Disk::kHost) {
+    // Room for the program and the files, which the filler then takes up.
+    const long files = 2 + fault.configThere + fault.tableThere;  // with the filler
+    std::string why;
+    if (!tmpfs.Mount(install.path(), fs::file_size(builtProgram) + 256 * 1024,
+                     fault.disk == Disk::kFullTmpfsWithoutFiles ? files : -1, &why)) {
+      GTEST_SKIP() << "no small tmpfs for a full disk here: " << why;
+    }
+  }
   const std::string program = install.File("morvset");
-  fs::copy_file(door_e2e::BuildDir() + "/morvset", program);
+  fs::copy_file(builtProgram, program);
   const std::string configName = install.File("MORV.CFG");
   const std::string tableName = install.File("SEMA.DAT");
   if (fault.configThere) ts::WriteBytes(configName, ConfigFile());
   if (fault.tableThere) ts::WriteBytes(tableName, kTable);
+  if (fault.disk != Disk::kHost) {
+    ASSERT_TRUE(tmpfs.FillUp(install.File("FILLER")));
+  }
   const auto before = FilesIn(install.path());
 
   if (fault.fault == Fault::kReadOnly || fault.fault == Fault::kReadOnlyAtWrite) {
@@ -396,6 +420,7 @@ TEST_P(MorvsetFileFaultsTest, EndsWithItsErrorAndLeavesBothFilesWholeOrAsTheyWer
   const std::string configNew = WithSeventyTwoLines(
       fault.configThere ? ConfigFile() : door_e2e::ToText(door_e2e::DefaultMorvCfg()));
   std::set<std::string> expectedNames = {"morvset"};
+  if (fault.disk != Disk::kHost) expectedNames.insert("FILLER");
   if (fault.config != Outcome::kAsBefore || fault.configThere) expectedNames.insert("MORV.CFG");
   if (fault.table != Outcome::kAsBefore || fault.tableThere) expectedNames.insert("SEMA.DAT");
   std::set<std::string> names;
@@ -430,8 +455,9 @@ FaultCase NoFault(const char* name, const Session& session, bool configThere, bo
   return {name, &session, configThere, tableThere, Fault::kNone};
 }
 
-// A file size limit of the given bytes; every write of these sessions grows
-// a file beyond it (MORV.CFG 2598 bytes, the tables 161 to 644).
+// A full disk ending the run with 101: a file size limit of the given bytes
+// (every write of these sessions grows a file beyond it: MORV.CFG 2598
+// bytes, the tables 161 to 644), or kNoLimit on a full tmpfs.
 FaultCase FullDisk(const char* name, const Session& session, bool configThere, bool tableThere,
                    long limit, Outcome config, Outcome table) {
   return {name,  &session, configThere, tableThere, Fault::kNone, limit,
@@ -448,6 +474,12 @@ FaultCase ReadOnly(const char* name, const Session& session, bool configThere, b
 // The same on a full disk.
 FaultCase WithFileSizeLimit(FaultCase fault, long limit) {
   fault.fileSizeLimit = limit;
+  return fault;
+}
+
+// The same on a small tmpfs that is full.
+FaultCase OnFullTmpfs(FaultCase fault, Disk disk) {
+  fault.disk = disk;
   return fault;
 }
 
@@ -483,6 +515,28 @@ INSTANTIATE_TEST_SUITE_P(
         FullDisk("InsertFullAt500", kInsert, true, true, 500, kOld, kOld),
         FullDisk("DeleteFullAt0", kDelete, true, true, 0, kOld, kOld),
         FullDisk("DeleteFullAt200", kDelete, true, true, 200, kOld, kOld),
+        // A real full disk, a tmpfs: with no byte left, and with no file left.
+        OnFullTmpfs(FullDisk("SaveFullTmpfs", kSave, true, true, kNoLimit, kOld, kOld),
+                    Disk::kFullTmpfs),
+        OnFullTmpfs(FullDisk("SaveOfNewConfigFullTmpfs", kSave, false, true, kNoLimit, kOld, kOld),
+                    Disk::kFullTmpfs),
+        OnFullTmpfs(FullDisk("CreateFullTmpfs", kCreate, true, false, kNoLimit, kOld, kEmpty),
+                    Disk::kFullTmpfs),
+        OnFullTmpfs(FullDisk("InsertIntoNewFullTmpfs", kInsertIntoNew, true, false, kNoLimit, kOld,
+                             kEmpty),
+                    Disk::kFullTmpfs),
+        OnFullTmpfs(FullDisk("EditFullTmpfs", kEdit, true, true, kNoLimit, kOld, kOld),
+                    Disk::kFullTmpfs),
+        OnFullTmpfs(FullDisk("InsertFullTmpfs", kInsert, true, true, kNoLimit, kOld, kOld),
+                    Disk::kFullTmpfs),
+        OnFullTmpfs(FullDisk("DeleteFullTmpfs", kDelete, true, true, kNoLimit, kOld, kOld),
+                    Disk::kFullTmpfs),
+        OnFullTmpfs(FullDisk("SaveTmpfsWithoutFiles", kSave, true, true, kNoLimit, kOld, kOld),
+                    Disk::kFullTmpfsWithoutFiles),
+        OnFullTmpfs(FullDisk("CreateTmpfsWithoutFiles", kCreate, true, false, kNoLimit, kOld, kOld),
+                    Disk::kFullTmpfsWithoutFiles),
+        OnFullTmpfs(FullDisk("EditTmpfsWithoutFiles", kEdit, true, true, kNoLimit, kOld, kOld),
+                    Disk::kFullTmpfsWithoutFiles),
         // A read-only directory over writable files: each file is written
         // over in place, whole.
         ReadOnly("SaveReadOnlyDirectory", kSave, true, true, kAtStart, true, false, 0, kNew, kNew),
