@@ -211,14 +211,12 @@ int RewriteInPlace(const Target& target, std::initializer_list<std::string_view>
   struct stat st;
   if (Fs().fstat(file.fd, &st) != 0) return SyncAndClose(file, DosErrorFromErrno(errno));
   const auto oldLength = static_cast<size_t>(st.st_size);
-  if (length > oldLength) {
-    result = WriteRange(file, pieces, oldLength, length);
-    if (result != kDosOk) {
-      (void)Fs().ftruncate(file.fd, st.st_size);  // the write's error is the one given
-      return SyncAndClose(file, result);
-    }
-  }
-  result = WriteRange(file, pieces, 0, std::min(length, oldLength));
+  const bool grows = length > oldLength;
+  if (grows) result = WriteRange(file, pieces, oldLength, length);
+  if (result == kDosOk) result = WriteRange(file, pieces, 0, std::min(length, oldLength));
+  // A failed write takes the new end away again: the old bytes stay as they
+  // were, unless the write of the old part failed after writing some of it.
+  if (result != kDosOk && grows) (void)Fs().ftruncate(file.fd, st.st_size);
   if (result == kDosOk && Fs().ftruncate(file.fd, static_cast<off_t>(length)) != 0) {
     result = DosErrorFromErrno(errno, true);
   }

@@ -175,6 +175,39 @@ TEST_F(WholeFileTest, AFileGrowingInPlaceWithoutRoomStaysAsItWas) {
   EXPECT_EQ(Entries("ro"), std::vector<std::string>{"SEMA.DAT"});
 }
 
+// The same when the write over the old bytes fails (EIO) after the new end
+// was written: the new end is taken away again.
+TEST_F(WholeFileTest, AFileGrowingInPlaceWhoseOverwriteFailsStaysAsItWas) {
+  const std::string old = std::string(300, 'o');
+  MakeFile("ro/SEMA.DAT", old);
+  ASSERT_EQ(chmod(Path("ro/SEMA.DAT").c_str(), 0666), 0);
+  std::filesystem::permissions(Path("ro"), std::filesystem::perms(0555));
+  std::string name = Path("ro/SEMA.DAT");
+  auto replace = [&] {
+    return DosReplaceFile(name, {std::string(150, 'n'), std::string(350, 'N')});
+  };
+  int result = RunUnprivileged([&] {
+    // The calls of a rewrite, without a fault, to find its second write: the
+    // one over the old bytes.
+    std::vector<std::string> calls = test_support::FileCallsOf([&] { (void)replace(); });
+    int fd = open(name.c_str(), O_WRONLY | O_TRUNC);
+    if (fd < 0 || write(fd, old.data(), old.size()) != static_cast<ssize_t>(old.size())) return 254;
+    close(fd);
+    int writes = 0;
+    int overwrite = 0;
+    for (size_t i = 0; i < calls.size() && overwrite == 0; ++i) {
+      if (calls[i] == "write" && ++writes == 2) overwrite = static_cast<int>(i) + 1;
+    }
+    if (overwrite == 0) return 253;
+    test_support::FaultyFileCalls fault({.callNumber = overwrite, .error = EIO});
+    return replace();
+  });
+  ASSERT_NE(result, -1) << "could not run without privileges";
+  EXPECT_EQ(result, kDosWriteFault);
+  EXPECT_EQ(ReadFile("ro/SEMA.DAT"), old);
+  EXPECT_EQ(Entries("ro"), std::vector<std::string>{"SEMA.DAT"});
+}
+
 // The new contents reach the disk before the rename makes them the file's.
 TEST_F(WholeFileTest, TheTemporaryFileIsFlushedBeforeTheRename) {
   MakeFile("EXITINFO.BBS", "old");
