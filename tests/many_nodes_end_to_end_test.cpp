@@ -139,6 +139,19 @@ struct NodeDoor {
   }
 };
 
+// A /SAVE on a line without a caller; its exit code, -1 when it did not
+// end in time or could not be started.
+int RunSave(const Installation& install) {
+  ts::ChildOptions run;
+  run.program = install.morv;
+  run.arguments = {"/SAVE"};
+  run.workingDirectory = install.lineDir;
+  run.environment = {{"RA", install.systemDir}};
+  ts::ChildProcess child;
+  if (!ts::StartChild(run, &child)) return -1;
+  return ts::WaitChild(child, kGenerousMs);
+}
+
 std::string RecordBytes(const formats::SemaphoreRecord& record) {
   return std::string(record.bytes.begin(), record.bytes.end());
 }
@@ -213,14 +226,7 @@ TEST(ManyNodesEndToEndTest, EightLinesWhileTheTableIsEditedAndSaveRuns) {
   for (int s = 0; s < 2; ++s) {
     savers.emplace_back([&] {
       while (running) {
-        ts::ChildOptions run;
-        run.program = install.morv;
-        run.arguments = {"/SAVE"};
-        run.workingDirectory = install.lineDir;
-        run.environment = {{"RA", install.systemDir}};
-        ts::ChildProcess child;
-        if (!ts::StartChild(run, &child)) return fail("/SAVE did not start");
-        int code = ts::WaitChild(child, kGenerousMs);
+        const int code = RunSave(install);
         if (code != 0) fail("/SAVE ended with " + std::to_string(code));
         ++saves;
       }
@@ -322,14 +328,7 @@ TEST(ManyNodesEndToEndTest, EightLinesWhileTheTableIsEditedAndSaveRuns) {
   }
 
   // One more /SAVE; then every call of LASTCALL.BBS is archived, each once.
-  ts::ChildOptions last;
-  last.program = install.morv;
-  last.arguments = {"/SAVE"};
-  last.workingDirectory = install.lineDir;
-  last.environment = {{"RA", install.systemDir}};
-  ts::ChildProcess child;
-  ASSERT_TRUE(ts::StartChild(last, &child));
-  EXPECT_EQ(ts::WaitChild(child, kGenerousMs), 0);
+  EXPECT_EQ(RunSave(install), 0);
   const std::string archive = ToText(ts::ReadFile(install.programDir + "MORV.DAT"));
   ASSERT_EQ(archive.size() % formats::kArchiveRecordSize, 0u);
   std::map<std::string, int> archived;
