@@ -110,19 +110,23 @@ int DosRead(DosFile& file, void* buffer, size_t size, size_t* got) {
   return result;
 }
 
-int DosWrite(DosFile& file, const void* data, size_t size) {
+int DosWrite(DosFile& file, const void* data, size_t size, size_t* written) {
   size_t done = 0;
+  int result = kDosOk;
   while (done < size) {
     ssize_t n = Fs().write(file.fd, static_cast<const char*>(data) + done, size - done);
     if (n > 0) {
       done += static_cast<size_t>(n);
     } else if (n == 0) {
-      return kDosIncompleteWrite;
+      result = kDosIncompleteWrite;
+      break;
     } else if (errno != EINTR) {
-      return HandleError(file, errno, true);
+      result = HandleError(file, errno, true);
+      break;
     }
   }
-  return kDosOk;
+  if (written != nullptr) *written = done;
+  return result;
 }
 
 int DosSeek(DosFile& file, int64_t position) {

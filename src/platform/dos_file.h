@@ -30,8 +30,9 @@ struct DosFile {
 // Reads exactly size bytes; a shorter read gives 100 (the bytes that did
 // arrive stay in the buffer and *got, when given, tells how many).
 [[nodiscard]] int DosRead(DosFile& file, void* buffer, size_t size, size_t* got = nullptr);
-// Writes all bytes; a short write or ENOSPC gives 101.
-[[nodiscard]] int DosWrite(DosFile& file, const void* data, size_t size);
+// Writes all bytes; a short write or ENOSPC gives 101. *written, when
+// given, tells how many bytes went out (some, on a write that failed).
+[[nodiscard]] int DosWrite(DosFile& file, const void* data, size_t size, size_t* written = nullptr);
 [[nodiscard]] int DosSeek(DosFile& file, int64_t position);
 [[nodiscard]] int DosTell(DosFile& file, int64_t* position);
 [[nodiscard]] int DosFileSize(DosFile& file, int64_t* size);

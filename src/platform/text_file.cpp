@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -40,9 +41,22 @@ int Fill(TextReader& reader, bool* gotMore) {
   return result;
 }
 
+// A write that runs out of room part way is taken back, so that the file
+// ends where it ended before (a log keeps whole lines); not when something
+// was appended behind the part meanwhile, which would go with it.
+void TakeBackPart(TextWriter& writer, size_t part) {
+  off_t end = Fs().lseek(writer.file.fd, 0, SEEK_CUR);
+  struct stat st;
+  if (end < static_cast<off_t>(part) || Fs().fstat(writer.file.fd, &st) != 0 || st.st_size != end)
+    return;
+  (void)Fs().ftruncate(writer.file.fd, end - static_cast<off_t>(part));  // the write's error counts
+}
+
 int Flush(TextWriter& writer) {
   if (writer.pending.empty()) return kDosOk;
-  int result = DosWrite(writer.file, writer.pending.data(), writer.pending.size());
+  size_t written = 0;
+  int result = DosWrite(writer.file, writer.pending.data(), writer.pending.size(), &written);
+  if (result != kDosOk && written > 0) TakeBackPart(writer, written);
   writer.pending.clear();
   return result;
 }

@@ -3,9 +3,14 @@
 #include "platform/text_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/dos_error.h"
 #include "platform/dos_test_fixture.h"
+#include "platform/file_calls.h"
+#include "support/faulty_file_calls.h"
 
 namespace platform {
 namespace {
@@ -159,6 +164,57 @@ TEST_F(TextFileTest, AWriteThatCannotCompleteGives101) {
   ASSERT_EQ(TextWriteLine(writer, "a line"), kDosOk);  // still in the buffer
   EXPECT_EQ(TextCloseWrite(writer), kDosIncompleteWrite);
   EXPECT_EQ(writer.file.fd, -1);
+}
+
+// A disk that fills up during the write: half the line goes out, then no
+// room is left. The half is taken back and the log ends in its last whole line.
+TEST_F(TextFileTest, AnAppendThatRunsOutOfRoomPartWayLeavesTheFileAsItWas) {
+  MakeFile("RA.LOG", "earlier\r\n");
+  TextWriter writer;
+  ASSERT_EQ(TextOpenAppendOrCreate(Path("RA.LOG"), &writer), kDosOk);
+  ASSERT_EQ(TextWriteLine(writer, "> 05-Mar 10:00:00 DOOR MORV: Write Msg to Anna"), kDosOk);
+  {
+    test_support::FaultyFileCalls full({.callNumber = 1, .error = ENOSPC, .shortWrite = true});
+    EXPECT_EQ(TextCloseWrite(writer), kDosIncompleteWrite);
+    EXPECT_EQ(full.HitCall(), "write");
+  }
+  EXPECT_EQ(ReadFile("RA.LOG"), "earlier\r\n");
+}
+
+// Writes of a disk that fills up while another program appends a line: the
+// first write puts out half its bytes and the other program's line lands
+// behind them, every later write finds no room.
+int otherProgram = -1;
+int writesSeen = 0;
+ssize_t WriteBesideAnotherProgram(int fd, const void* data, size_t size) {
+  if (++writesSeen > 1) {
+    errno = ENOSPC;
+    return -1;
+  }
+  ssize_t half = HostFileCalls().write(fd, data, size / 2);
+  if (HostFileCalls().write(otherProgram, "theirs\r\n", 8) != 8) return -1;
+  return half;
+}
+
+// The half stays, since taking it back would take the other line with it.
+TEST_F(TextFileTest, APartWithAnotherProgramsLineBehindItIsNotTakenBack) {
+  MakeFile("RA.LOG", "earlier\r\n");
+  TextWriter writer;
+  ASSERT_EQ(TextOpenAppendOrCreate(Path("RA.LOG"), &writer), kDosOk);
+  ASSERT_EQ(TextWriteLine(writer, "ours"), kDosOk);
+  TextWriter other;
+  ASSERT_EQ(TextOpenAppend(Path("RA.LOG"), &other), kDosOk);
+  otherProgram = other.file.fd;
+  writesSeen = 0;
+  FileCalls calls = HostFileCalls();
+  calls.write = WriteBesideAnotherProgram;
+  SetFileCallsForTesting(&calls);
+  int result = TextCloseWrite(writer);
+  SetFileCallsForTesting(nullptr);
+  EXPECT_EQ(result, kDosIncompleteWrite);
+  EXPECT_EQ(writesSeen, 2);
+  ASSERT_EQ(TextCloseWrite(other), kDosOk);
+  EXPECT_EQ(ReadFile("RA.LOG"), "earlier\r\nourtheirs\r\n");
 }
 
 }  // namespace
