@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -46,6 +48,49 @@ size_t Occurrences(const std::string& text, const std::string& piece) {
   return seen;
 }
 
+// What the caller's terminal shows as text: the bytes as they arrive without
+// their ESC [ parameters letter sequences, as WithoutAnsi gives them, but
+// taken out a piece at a time, so that a long session costs only its bytes.
+class ShownText {
+ public:
+  void Add(std::string_view piece) {
+    for (char c : piece) Take(c);
+  }
+  const std::string& text() const { return text_; }
+
+ private:
+  void Take(char c) {
+    if (held_.empty()) {
+      if (c == '\x1b') {
+        held_ = c;
+      } else {
+        text_ += c;
+      }
+      return;
+    }
+    held_ += c;
+    if (held_.size() == 2) {
+      if (c != '[') Release();
+      return;
+    }
+    if (std::isalpha(static_cast<unsigned char>(c))) {
+      held_.clear();  // a whole sequence: not shown
+    } else if (!std::isdigit(static_cast<unsigned char>(c)) && c != ';') {
+      Release();
+    }
+  }
+  // Not a sequence after all: its ESC is text, and what follows is read again.
+  void Release() {
+    const std::string rest = held_.substr(1);
+    held_.clear();
+    text_ += '\x1b';
+    Add(rest);
+  }
+
+  std::string text_;
+  std::string held_;  // the sequence begun
+};
+
 // A door on its line: its own line directory and drop files, the caller on
 // a pty of its own whose terminal reads everything the door sends, as a
 // caller's terminal does (a thread keeps the pty drained).
@@ -55,7 +100,7 @@ struct NodeDoor {
   std::thread reader;
   std::mutex lock;
   std::condition_variable arrived;
-  std::string bytes;   // everything received
+  ShownText shown;     // everything received, as text
   bool ended = false;  // the line has closed
   size_t promptsAnswered = 0;
 
@@ -90,7 +135,7 @@ struct NodeDoor {
           arrived.notify_all();
           return;
         }
-        bytes.append(buffer, static_cast<size_t>(got));
+        shown.Add(std::string_view(buffer, static_cast<size_t>(got)));
         arrived.notify_all();
       }
     });
@@ -106,15 +151,15 @@ struct NodeDoor {
   bool Await(const std::function<bool(const std::string&)>& done, int timeoutMs = kGenerousMs) {
     std::unique_lock<std::mutex> hold(lock);
     return arrived.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&] {
-      return done(WithoutAnsi(bytes)) || ended;
-    }) && done(WithoutAnsi(bytes));
+      return done(shown.text()) || ended;
+    }) && done(shown.text());
   }
   bool AwaitShown(const std::string& text, size_t count) {
     return Await([&](const std::string& plain) { return Occurrences(plain, text) >= count; });
   }
   std::string Shown() {
     std::lock_guard<std::mutex> hold(lock);
-    return WithoutAnsi(bytes);
+    return shown.text();
   }
 
   // Answers each ContinuePrompt with one Enter once it is shown, until the
@@ -154,6 +199,24 @@ int RunSave(const Installation& install) {
 
 std::string RecordBytes(const formats::SemaphoreRecord& record) {
   return std::string(record.bytes.begin(), record.bytes.end());
+}
+
+// The text shown is the same however the bytes arrive in pieces.
+TEST(ShownTextTest, MatchesTheWholeTextWithoutItsSequencesForEverySplit) {
+  const std::string samples[] = {
+      "\x1b[2J\x1b[1;1HHello\x1b[0;37;40m world",
+      "a\x1b\x1b[31mb\x1b[c\x1bx\x1b[12;\x1b[1;1H",
+      "\x1b[1;34m>>>>> Press \xfa\x1b[15mENTER\x1b[7m\xfa to continue <<<<<",
+      "\x1b]2;title\x07\x1b[5m\x1b[;mtext\x1b[1;2;3X\x1b[1;+mend",
+  };
+  for (const std::string& sample : samples) {
+    for (size_t split = 0; split <= sample.size(); ++split) {
+      ShownText shown;
+      shown.Add(std::string_view(sample).substr(0, split));
+      shown.Add(std::string_view(sample).substr(split));
+      EXPECT_EQ(shown.text(), WithoutAnsi(sample)) << "split at " << split;
+    }
+  }
 }
 
 TEST(ManyNodesEndToEndTest, EightLinesWhileTheTableIsEditedAndSaveRuns) {
