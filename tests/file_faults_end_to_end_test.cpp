@@ -260,16 +260,16 @@ struct FaultCase {
   rlim_t fileSizeLimit;  // bytes a file may grow to; RLIM_INFINITY for no limit
   bool logOnDevFull;
   std::vector<int> exitCodes;  // the ends the failure may take
+  ErrorLine errorLine = ErrorLine::kUnchecked;
   Disk disk = Disk::kHost;
   Directory onTmpfs = Directory::kLine;  // the directory on the full tmpfs
   bool tight = false;                    // RA.LOG and MORV.DAT with little room in their last block
-  ErrorLine errorLine = ErrorLine::kUnchecked;
 };
 
 // A run with one directory of the installation on a full tmpfs.
 FaultCase OnFullTmpfs(const DoorRun& run, Directory directory, Disk disk, bool tight, int exitCode,
                       ErrorLine errorLine) {
-  return {&run, RLIM_INFINITY, false, {exitCode}, disk, directory, tight, errorLine};
+  return {&run, RLIM_INFINITY, false, {exitCode}, errorLine, disk, directory, tight};
 }
 
 std::string& DirectoryOf(Installation& install, Directory directory) {
@@ -455,12 +455,21 @@ constexpr Disk kNoFile = Disk::kFullTmpfsWithoutFiles;
 INSTANTIATE_TEST_SUITE_P(
     EveryWrite, FileFaultsEndToEndTest,
     ::testing::Values(
-        FaultCase{&kToday, 0, false, {101}}, FaultCase{&kToday, 300, false, {101}},
-        FaultCase{&kToday, 2000, false, {101}}, FaultCase{&kWho, 0, false, {101}},
-        FaultCase{&kWho, 400, false, {101}}, FaultCase{&kSave, 0, false, {101}},
-        FaultCase{&kSave, 300, false, {101}}, FaultCase{&kTestMode, 0, false, {101}},
-        FaultCase{&kTestMode, 2000, false, {101}}, FaultCase{&kWho, RLIM_INFINITY, true, {0, 101}},
-        FaultCase{&kToday, RLIM_INFINITY, true, {0, 101}},
+        // The limit holds for every file of the run: after a session the drop
+        // files (2363 bytes) fail beyond it too, and the end skips the error
+        // line; before a session (or without one) the line goes to standard
+        // output.
+        FaultCase{&kToday, 0, false, {101}, ErrorLine::kNone},
+        FaultCase{&kToday, 300, false, {101}, ErrorLine::kNone},
+        FaultCase{&kToday, 2000, false, {101}, ErrorLine::kNone},
+        FaultCase{&kWho, 0, false, {101}, ErrorLine::kNone},
+        FaultCase{&kWho, 400, false, {101}, ErrorLine::kNone},
+        FaultCase{&kSave, 0, false, {101}, ErrorLine::kOnStdout},
+        FaultCase{&kSave, 300, false, {101}, ErrorLine::kOnStdout},
+        FaultCase{&kTestMode, 0, false, {101}, ErrorLine::kOnStdout},
+        FaultCase{&kTestMode, 2000, false, {101}, ErrorLine::kNone},
+        FaultCase{&kWho, RLIM_INFINITY, true, {0, 101}, ErrorLine::kNone},
+        FaultCase{&kToday, RLIM_INFINITY, true, {0, 101}, ErrorLine::kNone},
         // The drop files written back into a full line directory.
         OnFullTmpfs(kToday, Directory::kLine, kNoByte, false, 101, ErrorLine::kNone),
         OnFullTmpfs(kToday, Directory::kLine, kNoFile, false, 101, ErrorLine::kNone),
