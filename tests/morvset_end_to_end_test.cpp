@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/semaphore_record_text.h"
 #include "support/temp_dir.h"
 #include "support/tmux_pane.h"
 
@@ -20,14 +21,10 @@ namespace {
 
 constexpr int kScreenTimeoutMs = 10000;
 
+using test_support::PutText;
 using test_support::ReadBytes;
+using test_support::SemaphoreRecordText;
 using test_support::WriteBytes;
-
-// A length-prefixed text in a record.
-void PutText(std::string& record, size_t offset, const std::string& text) {
-  record[offset] = static_cast<char>(text.size());
-  record.replace(offset + 1, text.size(), text);
-}
 
 // MORV.CFG with the editor's defaults and a filler in the reserved bytes,
 // which the editor must carry through.
@@ -49,15 +46,6 @@ std::string ConfigFile() {
   record[2592] = 1;
   record[2593] = 1;
   for (size_t i = 2594; i < 2598; ++i) record[i] = static_cast<char>(0xE0 + i % 16);
-  return record;
-}
-
-std::string SemaphoreRecord(const std::string& line, const std::string& name,
-                            const std::string& message) {
-  std::string record(161, '\x5A');
-  PutText(record, 0, line);
-  PutText(record, 4, name);
-  PutText(record, 85, message);
   return record;
 }
 
@@ -215,8 +203,8 @@ TEST(MorvsetEndToEndTest, OneEditInEachScreenThenExitAndSave) {
   const std::string program = install.File("morvset");
   std::filesystem::copy_file(std::string(MORV_BUILD_DIR) + "/morvset", program);
   WriteBytes(install.File("MORV.CFG"), ConfigFile());
-  const std::string record1 = SemaphoreRecord("1", "C:\\FD\\FDRUN.1", "Mailer on line 1");
-  const std::string record2 = SemaphoreRecord("ALL", "C:\\FD\\BUSY.~", "Mail session");
+  const std::string record1 = SemaphoreRecordText("1", "C:\\FD\\FDRUN.1", "Mailer on line 1");
+  const std::string record2 = SemaphoreRecordText("ALL", "C:\\FD\\BUSY.~", "Mail session");
   WriteBytes(install.File("SEMA.DAT"), record1 + record2);
   ASSERT_TRUE(StartMorvset(pane, program, install.path()));
 

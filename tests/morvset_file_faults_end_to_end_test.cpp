@@ -20,6 +20,7 @@
 
 #include "door_end_to_end_test_fixture.h"
 #include "support/full_tmpfs.h"
+#include "support/semaphore_record_text.h"
 #include "support/temp_dir.h"
 #include "support/tmux_pane.h"
 
@@ -28,15 +29,11 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace ts = test_support;
+using test_support::PutText;
+using test_support::SemaphoreRecordText;
 
 constexpr int kScreenTimeoutMs = 10000;
 constexpr uid_t kNobody = 65534;
-
-// A length-prefixed text in a record; the bytes behind it stay.
-void PutText(std::string& record, size_t offset, const std::string& text) {
-  record[offset] = static_cast<char>(text.size());
-  record.replace(offset + 1, text.size(), text);
-}
 
 // MORV.CFG with a recognisable filler in every byte the editor does not own
 // and 7 lines, which the sessions below make 72.
@@ -59,18 +56,9 @@ std::string WithSeventyTwoLines(std::string record) {
   return record;
 }
 
-std::string SemaphoreRecord(const std::string& line, const std::string& name,
-                            const std::string& message) {
-  std::string record(161, '\x5A');
-  PutText(record, 0, line);
-  PutText(record, 4, name);
-  PutText(record, 85, message);
-  return record;
-}
-
-const std::string kRecord1 = SemaphoreRecord("1", "C:\\FD\\FDRUN.1", "Mailer on line 1");
-const std::string kRecord2 = SemaphoreRecord("ALL", "C:\\FD\\BUSY.~", "Mail session");
-const std::string kRecord3 = SemaphoreRecord("3", "/var/run/fax.3", "Fax on line 3");
+const std::string kRecord1 = SemaphoreRecordText("1", "C:\\FD\\FDRUN.1", "Mailer on line 1");
+const std::string kRecord2 = SemaphoreRecordText("ALL", "C:\\FD\\BUSY.~", "Mail session");
+const std::string kRecord3 = SemaphoreRecordText("3", "/var/run/fax.3", "Fax on line 3");
 const std::string kTable = kRecord1 + kRecord2 + kRecord3;
 
 // Record 1 after " busy" is typed behind its message.
