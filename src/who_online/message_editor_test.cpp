@@ -30,10 +30,6 @@ class MessageEditorTest : public WhoTest {
     while (platform::KeyPressed()) EXPECT_FALSE(EditorKey(state, session::SessionReadKey()));
     return state;
   }
-  static std::string Trimmed(std::string row) {
-    row.erase(row.find_last_not_of(' ') + 1);
-    return row;
-  }
 };
 
 TEST_F(MessageEditorTest, TheFrameFillsItsThreeRows) {

@@ -28,15 +28,6 @@ class WhoDrawTest : public WhoTest {
     door::ReleaseExclusionList();
     WhoTest::TearDown();
   }
-  static std::string At(int column, int row, size_t length) {
-    return Row(row).substr(column - 1, length);
-  }
-  static std::string Trimmed(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-  }
-  // The text from the column to the end of the row, without trailing blanks.
-  static std::string From(int column, int row) { return Trimmed(Row(row).substr(column - 1)); }
 };
 
 TEST_F(WhoDrawTest, TheHeadCentresAndUnderlinesTheTitle) {

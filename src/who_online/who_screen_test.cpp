@@ -63,14 +63,6 @@ class WhoScreenTest : public WhoTest {
     platform::PushKeysForTesting(keys);
     return EndCodeOf([] { WhoIsOnline(); });
   }
-  static std::string At(int column, int row, size_t length) {
-    return Row(row).substr(column - 1, length);
-  }
-  static std::string Trimmed(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-  }
-  static std::string From(int column, int row) { return Trimmed(Row(row).substr(column - 1)); }
   // The row (1..7) of the page whose cursor mark is drawn; 0 for none.
   static int CursorMarkRow() {
     int found = 0;

@@ -106,6 +106,17 @@ class WhoTest : public door::SessionOutputTest {
     return std::regex_replace(Captured(), sequence, "");
   }
 
+  // Screen text: the length characters from the column of the row; a text
+  // without its trailing blanks; the rest of the row from the column, trimmed.
+  static std::string At(int column, int row, size_t length) {
+    return Row(row).substr(column - 1, length);
+  }
+  static std::string Trimmed(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  }
+  static std::string From(int column, int row) { return Trimmed(Row(row).substr(column - 1)); }
+
   // Creates an empty file (a semaphore) at the path.
   static void Touch(const std::string& path) { ts::WriteBytes(path, ""); }
 
