@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -233,6 +235,75 @@ TEST(CallerListsEndToEndTest, TwoSavesAtOnceArchiveEveryCallOnce) {
       std::copy(first13.begin(), first13.end(), lastCall.begin());
     }
   }
+}
+
+// A BBS that rewrites LASTCALL.BBS in place (cut to nothing, then its calls
+// written one by one, the oldest gone and a new one behind), while /SAVE runs
+// again and again and catches the list half written. Every list is seen whole
+// by at least one run before the next rewrite: every call stands in the
+// archive once, in the order of the calls.
+TEST(CallerListsEndToEndTest, SavesWhileTheListIsRewrittenArchiveEveryCallOnce) {
+  Installation install;
+  install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());
+  constexpr int kListLength = 12;
+  constexpr int kRewrites = 15;
+  std::vector<test_support::LastCallFields> calls;
+  for (int i = 0; i < kListLength + kRewrites; ++i) {
+    test_support::LastCallFields call;
+    call.userName = "Caller " + std::to_string(i);
+    call.timesCalled = i + 1;
+    calls.push_back(call);
+  }
+  auto list = [&](int first) {
+    return std::vector<test_support::LastCallFields>(calls.begin() + first,
+                                                     calls.begin() + first + kListLength);
+  };
+  const std::string lastCallPath = install.systemDir + "LASTCALL.BBS";
+  test_support::WriteLastCallBbs(install.systemDir, list(0));
+  {
+    HeadlessDoor save;
+    ASSERT_TRUE(save.Start(install, {"/SAVE"}, false));
+    ASSERT_EQ(save.Wait(), 0);
+  }
+
+  std::atomic<int> savesDone{0};
+  std::atomic<bool> rewritten{false};
+  std::atomic<bool> stop{false};
+  std::thread bbs([&] {
+    for (int round = 1; round <= kRewrites && !stop; ++round) {
+      test_support::Bytes bytes = test_support::LastCallBbs(list(round));
+      int fd = open(lastCallPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+      if (fd < 0) break;
+      for (size_t at = 0; at < bytes.size(); at += 59) {  // half a record at a time
+        if (write(fd, bytes.data() + at, 59) != 59) break;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+      }
+      close(fd);
+      const int seen = savesDone;
+      while (savesDone < seen + 2 && !stop)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    rewritten = true;
+  });
+  int runs = 0;
+  while (!rewritten) {
+    HeadlessDoor save;
+    ASSERT_TRUE(save.Start(install, {"/SAVE"}, false)) << (stop = true, "");
+    EXPECT_EQ(save.Wait(), 0);
+    ++savesDone;
+    ++runs;
+  }
+  bbs.join();
+
+  std::vector<std::string> archived;
+  test_support::Bytes archive = test_support::ReadFile(install.programDir + "MORV.DAT");
+  ASSERT_EQ(archive.size() % 121, 0u);
+  for (size_t at = 0; at < archive.size(); at += 121)
+    archived.emplace_back(archive.begin() + static_cast<long>(at) + 2,
+                          archive.begin() + static_cast<long>(at) + 2 + archive[at + 1]);
+  std::vector<std::string> expected;
+  for (const auto& call : calls) expected.push_back(call.userName);
+  EXPECT_EQ(archived, expected) << runs << " runs";
 }
 
 // The demo as scripts/run-demo shows it: /SAVE archives the demo BBS's calls,

@@ -29,4 +29,9 @@ int WholeRecordCount(platform::DosFile& file, size_t recordSize, int64_t* count)
 int ForEachWholeRecord(platform::DosFile& file, size_t recordSize,
                        const std::function<void(const uint8_t* record)>& visit);
 
+// The same from record first (from 0) on, until visit returns false; visit
+// is given each record's index too. A block of records is held at a time.
+int VisitWholeRecords(platform::DosFile& file, size_t recordSize, int64_t first,
+                      const std::function<bool(int64_t index, const uint8_t* record)>& visit);
+
 }  // namespace caller_lists
