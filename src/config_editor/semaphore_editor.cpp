@@ -125,8 +125,25 @@ bool StorePendingChanges() {
   return true;
 }
 
+// Paging goes on from where the shown record stands now, which another
+// editor's changes may have moved, or from its position when it is gone; the
+// count is the file's.
+void FollowShownRecord() {
+  if (state.currentRecord < 1) return;
+  formats::SemaphoreChange now;
+  Check(formats::FindSemaphoreRecord(SemaphoreTableName(), state.shown, state.currentRecord, &now));
+  state.recordCount = now.count;
+  if (now.position != 0) state.currentRecord = now.position;
+  if (state.currentRecord > state.recordCount) state.currentRecord = state.recordCount;
+  if (state.currentRecord == 0) {  // the other editor emptied the table
+    ClearBuffer();
+    state.shown = state.buffer;
+  }
+}
+
 void NextRecord() {
   if (!StorePendingChanges()) return;
+  FollowShownRecord();
   ++state.currentRecord;
   if (!ReadRecord(state.currentRecord)) {
     --state.currentRecord;
@@ -138,6 +155,7 @@ void NextRecord() {
 void PreviousRecord() {
   bool storingNew = state.isNew;
   if (!StorePendingChanges()) return;
+  FollowShownRecord();
   if (state.currentRecord <= 1) {
     // At the start of the table. A new record just stored is read back; on
     // an empty table it has become record 1.

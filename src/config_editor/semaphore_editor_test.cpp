@@ -573,8 +573,8 @@ TEST_F(TwoEditorsTest, EachEditorChangesTheRecordItShows) {
        kInsert + TypeMessage("Neu von A") + kPageUp,
        false,
        {m2, m3, m4, "Neu von A"},
-       "4/4",
-       "Neu von A"},
+       "3/4",
+       m4},
       {"delete, then an insert",
        OtherInserts(),
        kDelete,
@@ -582,6 +582,22 @@ TEST_F(TwoEditorsTest, EachEditorChangesTheRecordItShows) {
        {m1, m2, m4, "Neu von B"},
        "1/4",
        m1},
+      {"delete, then paging on", OtherDeletes(1), kPageUp, false, {m2, m3, m4}, "3/3", m4},
+      {"delete, then paging back", OtherDeletes(1), kPageDown, false, {m2, m3, m4}, "1/3", m2},
+      {"insert, then paging on",
+       OtherInserts(),
+       kPageUp,
+       false,
+       {m1, m2, m3, m4, "Neu von B"},
+       "4/5",
+       m4},
+      {"the shown record deleted, then paging on",
+       OtherDeletes(3),
+       kPageUp,
+       false,
+       {m1, m2, m4},
+       "3/3",
+       m4},
   };
   for (const Interleaving& c : cases) {
     SetUp();
@@ -601,6 +617,17 @@ TEST_F(TwoEditorsTest, EachEditorChangesTheRecordItShows) {
     EXPECT_EQ(Counter(), Padded("record: " + c.counter, 15)) << c.what;
     EXPECT_EQ(ShownMessage(), Padded(c.shownMessage, 56)) << c.what;
   }
+}
+
+// The other editor empties the table: paging shows it empty.
+TEST_F(TwoEditorsTest, PagingOnATableTheOtherEmptied) {
+  WriteBytes("SEMA.DAT", Table(2));
+  steps = {{kDelete + kDelete + kEscape, kPageDown}};
+  RunToWait(kPageUp);
+  EXPECT_EQ(otherEditorEnds, std::vector<int>{0});
+  EXPECT_EQ(ReadBytes("SEMA.DAT"), "");
+  EXPECT_EQ(Counter(), Padded("record: 0/0", 15));
+  EXPECT_EQ(ShownMessage(), std::string(56, ' '));
 }
 
 // A refused store leaves nothing pending: Escape afterwards asks nothing,

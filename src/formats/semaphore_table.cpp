@@ -212,6 +212,19 @@ int RemoveShownSemaphoreRecord(std::string_view tableName, const SemaphoreRecord
                      {.kind = Change::Kind::kByContents, .position = near, .old = &shown}, result);
 }
 
+int FindSemaphoreRecord(std::string_view tableName, const SemaphoreRecord& shown, int near,
+                        SemaphoreChange* found) {
+  OpenTable table;
+  int rc = OpenTableFile(tableName, platform::kOpenReadWrite, &table);
+  if (rc != 0) return rc;
+  if (table.partial) return CloseTable(table, platform::kDosReadPastEnd);
+  std::string all;
+  rc = ReadAllRecords(table, &all);
+  if (rc == 0)
+    *found = SemaphoreChange{NearestEqual(all, shown, near), static_cast<int>(table.fullRecords)};
+  return CloseTable(table, rc);
+}
+
 int ReadSemaphoreTable(std::string_view tableName, std::vector<SemaphoreRecord>* records) {
   records->clear();
   OpenTable table;

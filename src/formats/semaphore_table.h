@@ -79,6 +79,12 @@ int ReplaceShownSemaphoreRecord(std::string_view tableName, const SemaphoreRecor
 int RemoveShownSemaphoreRecord(std::string_view tableName, const SemaphoreRecord& shown, int near,
                                SemaphoreChange* result);
 
+// Where the record as an editor read it stands now, without a lock: the
+// position (from 1) of the record equal to shown nearest to near, 0 when
+// none is, and the number of records.
+int FindSemaphoreRecord(std::string_view tableName, const SemaphoreRecord& shown, int near,
+                        SemaphoreChange* found);
+
 // The whole table in file order, opened read-only (deny none), as the door
 // reads it while other lines may be changing it.
 int ReadSemaphoreTable(std::string_view tableName, std::vector<SemaphoreRecord>* records);

@@ -240,6 +240,10 @@ TEST(SemaphoreTableTest, ShownRecordIsFoundByItsContents) {
     WriteBytes(dir.File("SEMA.DAT"), Table(c.table));
     SemaphoreChange change{-1, -1};
     const SemaphoreRecord shown = FromBytes(RecordBytes(c.shown));
+    ASSERT_EQ(FindSemaphoreRecord(dir.File("SEMA.DAT"), shown, c.near, &change), 0) << c.what;
+    EXPECT_EQ(change.position, c.change.position) << c.what << ": found";
+    EXPECT_EQ(change.count, static_cast<int>(c.table.size())) << c.what << ": found";
+    change = {-1, -1};
     int rc = c.remove ? RemoveShownSemaphoreRecord(dir.File("SEMA.DAT"), shown, c.near, &change)
                       : ReplaceShownSemaphoreRecord(dir.File("SEMA.DAT"), shown, c.near,
                                                     FromBytes(RecordBytes(9)), &change);
