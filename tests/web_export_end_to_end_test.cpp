@@ -1,0 +1,248 @@
+// End to end: the real `morv --export` run in a line's directory as cron or
+// a web server would run it, against a BBS built from the field tables.
+// Each list's JSON (read back by Python's json module too), bad input and
+// unreadable files; after every run each file of the installation has the
+// size and time it had, and no file has been added.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+
+#include "door_end_to_end_test_fixture.h"
+#include "support/last_call_file.h"
+#include "support/semaphore_record_text.h"
+#include "support/unprivileged.h"
+
+namespace door_e2e {
+namespace {
+
+namespace fs = std::filesystem;
+namespace ts = test_support;
+
+constexpr const char* kPython = "/usr/bin/python3";
+
+struct ExportResult {
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+
+ExportResult RunExport(const Installation& install, const std::vector<std::string>& arguments) {
+  ts::ChildOptions options;
+  options.program = install.morv;
+  options.arguments = arguments;
+  options.workingDirectory = install.lineDir;
+  options.stdoutMode = ts::StreamMode::kPipe;
+  options.stderrMode = ts::StreamMode::kPipe;
+  options.environment = {{"RA", install.systemDir}};
+  ts::ChildProcess child;
+  ExportResult result;
+  if (!ts::StartChild(options, &child)) return result;
+  result.out = ts::ReadToEnd(child.stdoutFd, kGenerousMs);
+  result.err = ts::ReadToEnd(child.stderrFd, kGenerousMs);
+  result.code = ts::WaitChild(child, kGenerousMs);
+  ts::CloseChildStreams(child);
+  return result;
+}
+
+// Every entry below the root: its type, size and modification time.
+using Snapshot = std::map<std::string, std::string>;
+
+Snapshot Entries(const std::string& root) {
+  Snapshot entries;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    struct stat status;
+    if (lstat(entry.path().c_str(), &status) != 0) continue;
+    entries[fs::relative(entry.path(), root).string()] =
+        std::to_string(status.st_mode & S_IFMT) + " " + std::to_string(status.st_size) + " " +
+        std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec);
+  }
+  return entries;
+}
+
+// What Python's json module reads from the text: the rows' values of one key,
+// one line each ("<error>" when it is no JSON array of objects).
+std::string PythonReads(const std::string& json, const std::string& key) {
+  ts::ChildOptions options;
+  options.program = kPython;
+  options.arguments = {"-c",
+                       "import json, sys\n"
+                       "rows = json.loads(sys.stdin.buffer.read().decode('utf-8'))\n"
+                       "assert isinstance(rows, list) and all(isinstance(r, dict) for r in rows)\n"
+                       "for row in rows: print(json.dumps(row['" +
+                           key + "'], ensure_ascii=False))\n"};
+  options.stdinMode = ts::StreamMode::kPipe;
+  options.stdoutMode = ts::StreamMode::kPipe;
+  ts::ChildProcess child;
+  if (!ts::StartChild(options, &child)) return "<error>";
+  ts::WriteAll(child.stdinFd, json);
+  close(child.stdinFd);
+  child.stdinFd = -1;
+  std::string out = ts::ReadToEnd(child.stdoutFd, kGenerousMs);
+  int code = ts::WaitChild(child, kGenerousMs);
+  ts::CloseChildStreams(child);
+  return code == 0 ? out : "<error>";
+}
+
+ts::LastCallFields Call(const std::string& name, const std::string& alias,
+                        const std::string& logOn = "10:00") {
+  ts::LastCallFields call;
+  call.userName = name;
+  call.userAlias = alias;
+  call.logOnTime = logOn;
+  return call;
+}
+
+ts::UserOnFields User(const std::string& name, const std::string& alias, uint8_t line) {
+  ts::UserOnFields user;
+  user.userName = name;
+  user.alias = alias;
+  user.line = line;
+  user.baudRate = 28800;
+  user.location = "Harbour";
+  return user;
+}
+
+class WebExportEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (access(kPython, X_OK) != 0) GTEST_SKIP() << kPython << " is not installed";
+    install_.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());
+    ts::WriteFile(install_.systemDir, "RA.LOG", {});
+    ts::LastCallFields hidden = Call("Hidden Hal", "Hal");
+    hidden.flags = 1;
+    ts::LastCallFields umlauts = Call("J\x81rgen M\x81ller", "J\x94rg");
+    umlauts.location = "\xC9\xCD K\x94ln \xCD\xBB";
+    ts::WriteLastCallBbs(install_.systemDir,
+                         {Call("Anna Ashford", "Ash"), hidden, Call("Secret Sam", "Sam"), umlauts});
+    ts::WriteUserOnBbs(install_.systemDir,
+                       {User("Anna Ashford", "Ash", 1), User("Secret Sam", "Sam", 2),
+                        User("Bert Bell", "Bee", 3)});
+    ts::WriteTextFile(install_.programDir, "MV_BNAME.CTL", "Secret Sam\r\n");
+    // A semaphore named without a directory: looked for in the line's directory.
+    ts::WriteTextFile(install_.programDir, "SEMA.DAT",
+                      ts::SemaphoreRecordText("3", "LINE3.BSY", "Mailer on line 3"));
+    ts::WriteTextFile(install_.lineDir, "LINE3.BSY", "");
+    ts::WriteMorvDat(install_.programDir, {{Call("Old Caller", "Old", "23:59"), 2, 1, 27},
+                                           {Call("Anna Ashford", "Ash", "00:00"), 3, 1, 27},
+                                           {Call("Secret Sam", "Sam", "00:01"), 3, 1, 27},
+                                           {Call("Early Bird", "Bird", "00:01"), 3, 1, 27}});
+    before_ = Entries(install_.root.path());
+  }
+
+  void TearDown() override {
+    if (before_.empty()) return;
+    EXPECT_EQ(Entries(install_.root.path()), before_) << "a file was written";
+  }
+
+  Installation install_;
+  Snapshot before_;
+};
+
+TEST_F(WebExportEndToEndTest, EachListAsJson) {
+  ExportResult today = RunExport(install_, {"--export", "json", "today"});
+  EXPECT_EQ(today.code, 0) << today.err;
+  EXPECT_EQ(today.err, "");
+  EXPECT_EQ(PythonReads(today.out, "name"), "\"Anna Ashford\"\n\"Jürgen Müller\"\n") << today.out;
+  EXPECT_EQ(PythonReads(today.out, "location"), "\"Somewhere\"\n\"╔═ Köln ═╗\"\n");
+  EXPECT_EQ(PythonReads(today.out, "logOn"), "\"10:00\"\n\"10:00\"\n");
+
+  ExportResult aliases = RunExport(install_, {"--export", "json", "today", "--handle"});
+  EXPECT_EQ(aliases.code, 0) << aliases.err;
+  EXPECT_EQ(PythonReads(aliases.out, "name"), "\"Ash\"\n\"Jörg\"\n") << aliases.out;
+
+  ExportResult who = RunExport(install_, {"--export", "json", "who"});
+  EXPECT_EQ(who.code, 0) << who.err;
+  EXPECT_EQ(PythonReads(who.out, "line"), "1\n2\n3\n4\n5\n6\n7\n");
+  EXPECT_EQ(PythonReads(who.out, "name"),
+            "\"Anna Ashford\"\nnull\n\"Bert Bell\"\nnull\nnull\nnull\nnull\n");
+  const std::string noUser = "\"Frontdoor is waiting for Caller/Mail Session\"\n";
+  EXPECT_EQ(PythonReads(who.out, "activity"), "\"browsing (in Menu)\"\n" + noUser +
+                                                  "\"Mailer on line 3\"\n" + noUser + noUser +
+                                                  noUser + noUser)
+      << who.out;
+
+  ExportResult since =
+      RunExport(install_, {"--export", "json", "archive", "--since", "2027-01-03"});
+  EXPECT_EQ(since.code, 0) << since.err;
+  EXPECT_EQ(PythonReads(since.out, "name"), "\"Early Bird\"\n") << since.out;
+  EXPECT_EQ(PythonReads(since.out, "date"), "\"2027-01-03\"\n");
+
+  ExportResult every = RunExport(install_, {"--export", "json", "archive", "--handle"});
+  EXPECT_EQ(every.code, 0) << every.err;
+  EXPECT_EQ(PythonReads(every.out, "name"), "\"Old\"\n\"Ash\"\n\"Bird\"\n") << every.out;
+}
+
+TEST_F(WebExportEndToEndTest, BadInputGivesTheUsageLineAndExitTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--export"},
+      {"--export", "xml", "today"},
+      {"--export", "json", "lastcallers"},
+      {"--export", "json", "archive", "--since", "2095-01-01"},
+      {"--export", "json", "archive", "--since", "1994-12-31"},
+      {"--export", "json", "archive", "--since", "2027-02-30"},
+      {"--export", "json", "today", "--since", "2027-01-03"},
+      {"/TODAY", "--export", "json", "today"},
+  };
+  for (const std::vector<std::string>& arguments : cases) {
+    ExportResult result = RunExport(install_, arguments);
+    const std::string shown = ::testing::PrintToString(arguments);
+    EXPECT_EQ(result.code, 2) << shown;
+    EXPECT_EQ(result.out, "") << shown;
+    EXPECT_NE(result.err.find("\nUsage: morv --export "), std::string::npos) << shown << result.err;
+    EXPECT_EQ(result.err.rfind("morv: ", 0), 0u) << shown << result.err;
+  }
+}
+
+TEST_F(WebExportEndToEndTest, UnreadableFilesGiveTheReasonAndANonZeroExit) {
+  // A FIFO in place of LASTCALL.BBS (never waited on) and a directory in
+  // place of MORV.DAT: access denied for every user.
+  fs::remove(install_.systemDir + "LASTCALL.BBS");
+  ASSERT_EQ(mkfifo((install_.systemDir + "LASTCALL.BBS").c_str(), 0644), 0);
+  fs::remove(install_.programDir + "MORV.DAT");
+  fs::create_directory(install_.programDir + "MORV.DAT");
+  fs::remove(install_.programDir + "SEMA.DAT");
+  before_ = Entries(install_.root.path());
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string reason;
+  } cases[] = {
+      {{"--export", "json", "today"},
+       "cannot open " + install_.systemDir + "LASTCALL.BBS (DOS error 05: access denied)"},
+      {{"--export", "json", "archive", "--since", "2027-01-01"},
+       "cannot open " + install_.programDir + "MORV.DAT (DOS error 05: access denied)"},
+      {{"--export", "json", "who"},
+       "cannot read " + install_.programDir + "SEMA.DAT (DOS error 02: file not found)"},
+  };
+  for (const Case& c : cases) {
+    ExportResult result = RunExport(install_, c.arguments);
+    EXPECT_EQ(result.code, 1) << c.reason;
+    EXPECT_EQ(result.out, "") << c.reason;
+    EXPECT_EQ(result.err, "morv: " + c.reason + "\n");
+  }
+}
+
+TEST_F(WebExportEndToEndTest, AFileWithoutReadPermissionIsNamed) {
+  for (const auto& entry : fs::recursive_directory_iterator(install_.root.path())) {
+    fs::permissions(entry.path(), entry.is_directory() ? fs::perms::all : fs::perms(0644));
+  }
+  fs::permissions(install_.morv, fs::perms(0755));
+  fs::permissions(install_.systemDir + "USERON.BBS", fs::perms::none);
+  before_ = Entries(install_.root.path());
+  ExportResult result;
+  int ran = ts::RunUnprivileged(install_.root.path(), [&] {
+    result = RunExport(install_, {"--export", "json", "who"});
+    return result.code == 1 && result.out.empty() &&
+                   result.err == "morv: cannot read " + install_.systemDir +
+                                     "USERON.BBS (DOS error 05: access denied)\n"
+               ? 0
+               : 1;
+  });
+  ASSERT_NE(ran, -1) << "the export could not be run unprivileged";
+  EXPECT_EQ(ran, 0) << "the export did not name the unreadable USERON.BBS";
+}
+
+}  // namespace
+}  // namespace door_e2e
