@@ -86,6 +86,43 @@ std::string PythonReads(const std::string& json, const std::string& key) {
   return code == 0 ? out : "<error>";
 }
 
+// What html5lib, parsing strictly (a parse error fails it), reads from the
+// page: the title, then each body row's cell texts joined by "|", one line
+// each; "<error: ...>" when the page has a parse error, a script element, no
+// UTF-8 charset or no doctype.
+std::string Html5libReads(const std::string& page) {
+  ts::ChildOptions options;
+  options.program = kPython;
+  options.arguments = {"-c",
+                       "import sys, html5lib\n"
+                       "data = sys.stdin.buffer.read()\n"
+                       "try:\n"
+                       "  parser = html5lib.HTMLParser(strict=True, namespaceHTMLElements=False)\n"
+                       "  doc = parser.parse(data.decode('utf-8'))\n"
+                       "except Exception as e:\n"
+                       "  print('<error: %s>' % e); sys.exit(0)\n"
+                       "if not data.startswith(b'<!DOCTYPE html>'): print('<error: doctype>')\n"
+                       "if doc.findall('.//script'): print('<error: script>')\n"
+                       "if [m.get('charset') for m in doc.iter('meta') if m.get('charset')] != "
+                       "['utf-8']: print('<error: charset>')\n"
+                       "print(doc.find('.//title').text)\n"
+                       "for tr in doc.findall('.//tbody/tr'):\n"
+                       "  print('|'.join(''.join(td.itertext()) for td in tr.findall('td')))\n"};
+  options.stdinMode = ts::StreamMode::kPipe;
+  options.stdoutMode = ts::StreamMode::kPipe;
+  options.stderrMode = ts::StreamMode::kPipe;
+  ts::ChildProcess child;
+  if (!ts::StartChild(options, &child)) return "<error: python>";
+  ts::WriteAll(child.stdinFd, page);
+  close(child.stdinFd);
+  child.stdinFd = -1;
+  std::string out = ts::ReadToEnd(child.stdoutFd, kGenerousMs);
+  std::string err = ts::ReadToEnd(child.stderrFd, kGenerousMs);
+  int code = ts::WaitChild(child, kGenerousMs);
+  ts::CloseChildStreams(child);
+  return code == 0 ? out : "<error: python " + err + ">";
+}
+
 ts::LastCallFields Call(const std::string& name, const std::string& alias,
                         const std::string& logOn = "10:00") {
   ts::LastCallFields call;
@@ -109,6 +146,8 @@ class WebExportEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (access(kPython, X_OK) != 0) GTEST_SKIP() << kPython << " is not installed";
+    if (PythonReads("[]", "x") == "<error>" || Html5libReads("").rfind("<error: python", 0) == 0)
+      GTEST_SKIP() << "python3-html5lib is not installed (scripts/install-deps installs it)";
     install_.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());
     ts::WriteFile(install_.systemDir, "RA.LOG", {});
     ts::LastCallFields hidden = Call("Hidden Hal", "Hal");
@@ -175,10 +214,83 @@ TEST_F(WebExportEndToEndTest, EachListAsJson) {
   EXPECT_EQ(PythonReads(every.out, "name"), "\"Old\"\n\"Ash\"\n\"Bird\"\n") << every.out;
 }
 
+TEST_F(WebExportEndToEndTest, EachListAsOneHtmlPageWithEveryTextEscaped) {
+  // Names, places, texts and the BBS name that would be markup if they were
+  // not escaped.
+  ts::ConfigRaFields config;
+  config.bbsName = "Lantern \"Point\" <BBS> & Co's";
+  config.logFile = install_.logFile;
+  ts::WriteConfigRa(install_.systemDir, config);
+  ts::LastCallFields script = Call("<script>alert(\"x\")</script>", "<i>");
+  script.location = "Tom & Jerry's <b>";
+  ts::LastCallFields umlauts = Call("J\x81rgen M\x81ller", "J\x94rg");
+  umlauts.location = "\xC9\xCD K\x94ln \xCD\xBB";
+  ts::WriteLastCallBbs(install_.systemDir, {script, umlauts});
+  ts::UserOnFields markup = User("<b>Bold</b>", "&amp;", 2);
+  markup.location = "'single' \"double\"";
+  ts::WriteUserOnBbs(install_.systemDir, {User("Anna Ashford", "Ash", 1), markup});
+  ts::WriteTextFile(install_.programDir, "SEMA.DAT",
+                    ts::SemaphoreRecordText("1", "LINE3.BSY", "<img src=x onerror=alert(1)>"));
+  before_ = Entries(install_.root.path());
+  const std::string bbs = "Lantern \"Point\" <BBS> & Co's";
+
+  ExportResult today = RunExport(install_, {"--export", "html", "today"});
+  EXPECT_EQ(today.code, 0) << today.err;
+  EXPECT_EQ(today.err, "");
+  EXPECT_EQ(Html5libReads(today.out),
+            "Today callers at " + bbs + "\n" +
+                "<script>alert(\"x\")</script>|1|2400|10:00|10:15|1|Tom & Jerry's <b>\n"
+                "Jürgen Müller|1|2400|10:00|10:15|1|╔═ Köln ═╗\n")
+      << today.out;
+  for (const char* raw : {"<script", "<b>", "<BBS>", "& ", "\"Point\"", "Jerry's"}) {
+    EXPECT_EQ(today.out.find(raw), std::string::npos) << raw;
+  }
+
+  ExportResult aliases = RunExport(install_, {"--export", "html", "today", "--handle"});
+  EXPECT_EQ(aliases.code, 0) << aliases.err;
+  EXPECT_NE(Html5libReads(aliases.out).find("\n<i>|1|"), std::string::npos) << aliases.out;
+
+  ExportResult who = RunExport(install_, {"--export", "html", "who"});
+  EXPECT_EQ(who.code, 0) << who.err;
+  const std::string noUser = "Frontdoor is waiting for Caller/Mail Session";
+  EXPECT_EQ(Html5libReads(who.out),
+            "Who is online at " + bbs + "\n" +
+                "1|Anna Ashford|Harbour|28800|<img src=x onerror=alert(1)>\n"
+                "2|<b>Bold</b>|'single' \"double\"|28800|browsing (in Menu)\n"
+                "3|" +
+                noUser + "\n4|" + noUser + "\n5|" + noUser + "\n6|" + noUser + "\n7|" + noUser +
+                "\n")
+      << who.out;
+  EXPECT_EQ(who.out.find("<img"), std::string::npos);
+
+  ExportResult archive =
+      RunExport(install_, {"--export", "html", "archive", "--since", "2027-01-03"});
+  EXPECT_EQ(archive.code, 0) << archive.err;
+  EXPECT_EQ(Html5libReads(archive.out), "Callers since 2027-01-03 00:00 at " + bbs + "\n" +
+                                            "Early Bird|1|2400|2027-01-03|00:01|10:15|Somewhere\n")
+      << archive.out;
+  ExportResult none = RunExport(install_, {"--export", "html", "archive", "--since", "2094-12-31"});
+  EXPECT_EQ(none.code, 0) << none.err;
+  EXPECT_EQ(Html5libReads(none.out), "Callers since 2094-12-31 00:00 at " + bbs + "\nNo calls.\n");
+}
+
+TEST_F(WebExportEndToEndTest, TheHtmlPageNeedsTheBbsName) {
+  fs::remove(install_.systemDir + "CONFIG.RA");
+  before_ = Entries(install_.root.path());
+  ExportResult result = RunExport(install_, {"--export", "html", "today"});
+  EXPECT_EQ(result.code, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "morv: cannot open " + install_.systemDir +
+                            "CONFIG.RA (DOS error 02: file not found)\n");
+  // JSON holds no title: it goes without CONFIG.RA.
+  EXPECT_EQ(RunExport(install_, {"--export", "json", "today"}).code, 0);
+}
+
 TEST_F(WebExportEndToEndTest, BadInputGivesTheUsageLineAndExitTwo) {
   const std::vector<std::vector<std::string>> cases = {
       {"--export"},
       {"--export", "xml", "today"},
+      {"--export", "HTML", "today"},
       {"--export", "json", "lastcallers"},
       {"--export", "json", "archive", "--since", "2095-01-01"},
       {"--export", "json", "archive", "--since", "1994-12-31"},

@@ -27,7 +27,7 @@ struct ExportRequest {
 };
 
 constexpr std::string_view kExportUsage =
-    "Usage: morv --export json today|who|archive [--since YYYY-MM-DD] [--handle]";
+    "Usage: morv --export json|html today|who|archive [--since YYYY-MM-DD] [--handle]";
 
 // True when a parameter is exactly "--export": the run is an export,
 // whatever else the command line holds.

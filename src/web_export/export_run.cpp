@@ -11,16 +11,20 @@
 
 #include "caller_lists/archive_list.h"
 #include "caller_lists/today_list.h"
+#include "door/bbs_name.h"
 #include "door/door_config.h"
 #include "door/door_state.h"
 #include "door/exclusion_list.h"
 #include "door/file_failure.h"
+#include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/host_notice.h"
 #include "session/utility.h"
 #include "web_export/export_output.h"
 #include "web_export/export_request.h"
+#include "web_export/html_page.h"
 #include "web_export/json_rows.h"
+#include "who_online/who_draw.h"
 #include "who_online/who_rows.h"
 
 namespace web_export {
@@ -68,34 +72,65 @@ void WriteUsage() {
 // The rows of one list in the output's format, between the format's opening
 // and end.
 struct Document {
+  ExportFormat format = ExportFormat::kJson;
   ExportOutput output;
+  size_t columns = 0;
   size_t rows = 0;
 };
 
-void Open(Document& document) { Put(document.output, "["); }
+void Open(Document& document, std::string_view title,
+          const std::vector<std::string_view>& headings) {
+  document.columns = headings.size();
+  Put(document.output,
+      document.format == ExportFormat::kJson ? "[" : HtmlPageStart(title, headings));
+}
 
 void AddRow(Document& document, const std::string& row) {
-  Put(document.output, document.rows == 0 ? "\n" : ",\n");
+  if (document.format == ExportFormat::kJson)
+    Put(document.output, document.rows == 0 ? "\n" : ",\n");
   Put(document.output, row);
   ++document.rows;
 }
 
-void Close(Document& document) { Put(document.output, document.rows == 0 ? "]\n" : "\n]\n"); }
+void Close(Document& document) {
+  if (document.format == ExportFormat::kJson) {
+    Put(document.output, document.rows == 0 ? "]\n" : "\n]\n");
+  } else {
+    Put(document.output, HtmlPageEnd(document.rows, document.columns, platform::Now()));
+  }
+}
+
+template <typename Row>
+using RowText = std::string (*)(const Row&);
 
 template <typename Row>
 door::FileFailure AddRows(
     Document& document,
     const std::function<door::FileFailure(const std::function<void(const Row&)>&)>& forEach,
-    std::string (*json)(const Row&)) {
-  return forEach([&](const Row& row) { AddRow(document, json(row)); });
+    RowText<Row> json, RowText<Row> html) {
+  const RowText<Row> text = document.format == ExportFormat::kJson ? json : html;
+  return forEach([&](const Row& row) { AddRow(document, text(row)); });
+}
+
+std::string ArchiveTitle(const ExportRequest& request) {
+  std::string title = "Callers";
+  if (request.since) {
+    title += " since " + std::to_string(request.since->year) + "-" +
+             session::TwoDigits(request.since->month) + "-" +
+             session::TwoDigits(request.since->day) + " 00:00";
+  }
+  return title + " at " + door::State().bbsName;
 }
 
 door::FileFailure PrintList(const ExportRequest& request, Document& document) {
   switch (request.list) {
     case ExportList::kToday:
-      return AddRows<CallerRow>(document, caller_lists::ForEachTodayRow, JsonOfTodayRow);
+      Open(document, caller_lists::kTodayTitle + door::State().bbsName, kTodayHeadings);
+      return AddRows<CallerRow>(document, caller_lists::ForEachTodayRow, JsonOfTodayRow,
+                                HtmlOfTodayRow);
     case ExportList::kWho:
-      return AddRows<WhoRow>(document, who_online::ForEachWhoRow, JsonOfWhoRow);
+      Open(document, who_online::WhoTitle(), kWhoHeadings);
+      return AddRows<WhoRow>(document, who_online::ForEachWhoRow, JsonOfWhoRow, HtmlOfWhoRow);
     case ExportList::kArchive: {
       caller_lists::ArchiveFilter filter;
       filter.everyCall = !request.since;
@@ -103,12 +138,13 @@ door::FileFailure PrintList(const ExportRequest& request, Document& document) {
         filter.reference = caller_lists::MomentOf(request.since->year % 100, request.since->month,
                                                   request.since->day, 0, 0);
       }
+      Open(document, ArchiveTitle(request), kArchiveHeadings);
       return AddRows<CallerRow>(
           document,
           [&](const std::function<void(const CallerRow&)>& visit) {
             return caller_lists::ForEachArchivedRow(filter, visit);
           },
-          JsonOfArchivedRow);
+          JsonOfArchivedRow, HtmlOfArchivedRow);
     }
   }
   return {};
@@ -140,9 +176,15 @@ int RunExport(const std::vector<std::string_view>& parameters, const std::string
     return Failed(failure);
   }
 
+  if (request->format == ExportFormat::kHtml) {
+    if (door::FileFailure failure = door::ReadBbsNameFrom(state.raDirectory, &state.bbsName)) {
+      return Failed(failure);
+    }
+  }
+
   Document document;
+  document.format = request->format;
   document.output.fd = outputFd;
-  Open(document);
   if (door::FileFailure failure = PrintList(*request, document)) return Failed(failure);
   Close(document);
   if (!Flush(document.output)) {
