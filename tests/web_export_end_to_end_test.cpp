@@ -62,58 +62,18 @@ Snapshot Entries(const std::string& root) {
   return entries;
 }
 
-// What Python's json module reads from the text: the rows' values of one key,
-// one line each ("<error>" when it is no JSON array of objects).
-std::string PythonReads(const std::string& json, const std::string& key) {
+// What the Python script prints for the input on its standard input, or
+// "<error: python ...>" when it fails.
+std::string PythonOutput(const std::string& script, const std::string& input) {
   ts::ChildOptions options;
   options.program = kPython;
-  options.arguments = {"-c",
-                       "import json, sys\n"
-                       "rows = json.loads(sys.stdin.buffer.read().decode('utf-8'))\n"
-                       "assert isinstance(rows, list) and all(isinstance(r, dict) for r in rows)\n"
-                       "for row in rows: print(json.dumps(row['" +
-                           key + "'], ensure_ascii=False))\n"};
-  options.stdinMode = ts::StreamMode::kPipe;
-  options.stdoutMode = ts::StreamMode::kPipe;
-  ts::ChildProcess child;
-  if (!ts::StartChild(options, &child)) return "<error>";
-  ts::WriteAll(child.stdinFd, json);
-  close(child.stdinFd);
-  child.stdinFd = -1;
-  std::string out = ts::ReadToEnd(child.stdoutFd, kGenerousMs);
-  int code = ts::WaitChild(child, kGenerousMs);
-  ts::CloseChildStreams(child);
-  return code == 0 ? out : "<error>";
-}
-
-// What html5lib, parsing strictly (a parse error fails it), reads from the
-// page: the title, then each body row's cell texts joined by "|", one line
-// each; "<error: ...>" when the page has a parse error, a script element, no
-// UTF-8 charset or no doctype.
-std::string Html5libReads(const std::string& page) {
-  ts::ChildOptions options;
-  options.program = kPython;
-  options.arguments = {"-c",
-                       "import sys, html5lib\n"
-                       "data = sys.stdin.buffer.read()\n"
-                       "try:\n"
-                       "  parser = html5lib.HTMLParser(strict=True, namespaceHTMLElements=False)\n"
-                       "  doc = parser.parse(data.decode('utf-8'))\n"
-                       "except Exception as e:\n"
-                       "  print('<error: %s>' % e); sys.exit(0)\n"
-                       "if not data.startswith(b'<!DOCTYPE html>'): print('<error: doctype>')\n"
-                       "if doc.findall('.//script'): print('<error: script>')\n"
-                       "if [m.get('charset') for m in doc.iter('meta') if m.get('charset')] != "
-                       "['utf-8']: print('<error: charset>')\n"
-                       "print(doc.find('.//title').text)\n"
-                       "for tr in doc.findall('.//tbody/tr'):\n"
-                       "  print('|'.join(''.join(td.itertext()) for td in tr.findall('td')))\n"};
+  options.arguments = {"-c", script};
   options.stdinMode = ts::StreamMode::kPipe;
   options.stdoutMode = ts::StreamMode::kPipe;
   options.stderrMode = ts::StreamMode::kPipe;
   ts::ChildProcess child;
   if (!ts::StartChild(options, &child)) return "<error: python>";
-  ts::WriteAll(child.stdinFd, page);
+  ts::WriteAll(child.stdinFd, input);
   close(child.stdinFd);
   child.stdinFd = -1;
   std::string out = ts::ReadToEnd(child.stdoutFd, kGenerousMs);
@@ -123,14 +83,42 @@ std::string Html5libReads(const std::string& page) {
   return code == 0 ? out : "<error: python " + err + ">";
 }
 
-ts::LastCallFields Call(const std::string& name, const std::string& alias,
-                        const std::string& logOn = "10:00") {
-  ts::LastCallFields call;
-  call.userName = name;
-  call.userAlias = alias;
-  call.logOnTime = logOn;
-  return call;
+// What Python's json module reads from the text: the rows' values of one key,
+// one line each (an error when it is no JSON array of objects).
+std::string PythonReads(const std::string& json, const std::string& key) {
+  return PythonOutput(
+      "import json, sys\n"
+      "rows = json.loads(sys.stdin.buffer.read().decode('utf-8'))\n"
+      "assert isinstance(rows, list) and all(isinstance(r, dict) for r in rows)\n"
+      "for row in rows: print(json.dumps(row['" +
+          key + "'], ensure_ascii=False))\n",
+      json);
 }
+
+// What html5lib, parsing strictly (a parse error fails it), reads from the
+// page: the title, then each body row's cell texts joined by "|", one line
+// each; "<error: ...>" when the page has a parse error, a script element, no
+// UTF-8 charset or no doctype.
+std::string Html5libReads(const std::string& page) {
+  return PythonOutput(
+      "import sys, html5lib\n"
+      "data = sys.stdin.buffer.read()\n"
+      "try:\n"
+      "  parser = html5lib.HTMLParser(strict=True, namespaceHTMLElements=False)\n"
+      "  doc = parser.parse(data.decode('utf-8'))\n"
+      "except Exception as e:\n"
+      "  print('<error: %s>' % e); sys.exit(0)\n"
+      "if not data.startswith(b'<!DOCTYPE html>'): print('<error: doctype>')\n"
+      "if doc.findall('.//script'): print('<error: script>')\n"
+      "if [m.get('charset') for m in doc.iter('meta') if m.get('charset')] != "
+      "['utf-8']: print('<error: charset>')\n"
+      "print(doc.find('.//title').text)\n"
+      "for tr in doc.findall('.//tbody/tr'):\n"
+      "  print('|'.join(''.join(td.itertext()) for td in tr.findall('td')))\n",
+      page);
+}
+
+using ts::CallOf;
 
 ts::UserOnFields User(const std::string& name, const std::string& alias, uint8_t line) {
   ts::UserOnFields user;
@@ -146,16 +134,16 @@ class WebExportEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (access(kPython, X_OK) != 0) GTEST_SKIP() << kPython << " is not installed";
-    if (PythonReads("[]", "x") == "<error>" || Html5libReads("").rfind("<error: python", 0) == 0)
+    if (Html5libReads("").rfind("<error: python", 0) == 0)
       GTEST_SKIP() << "python3-html5lib is not installed (scripts/install-deps installs it)";
     install_.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());
     ts::WriteFile(install_.systemDir, "RA.LOG", {});
-    ts::LastCallFields hidden = Call("Hidden Hal", "Hal");
+    ts::LastCallFields hidden = CallOf("Hidden Hal", "Hal");
     hidden.flags = 1;
-    ts::LastCallFields umlauts = Call("J\x81rgen M\x81ller", "J\x94rg");
+    ts::LastCallFields umlauts = CallOf("J\x81rgen M\x81ller", "J\x94rg");
     umlauts.location = "\xC9\xCD K\x94ln \xCD\xBB";
-    ts::WriteLastCallBbs(install_.systemDir,
-                         {Call("Anna Ashford", "Ash"), hidden, Call("Secret Sam", "Sam"), umlauts});
+    ts::WriteLastCallBbs(install_.systemDir, {CallOf("Anna Ashford", "Ash"), hidden,
+                                              CallOf("Secret Sam", "Sam"), umlauts});
     ts::WriteUserOnBbs(install_.systemDir,
                        {User("Anna Ashford", "Ash", 1), User("Secret Sam", "Sam", 2),
                         User("Bert Bell", "Bee", 3)});
@@ -164,10 +152,10 @@ class WebExportEndToEndTest : public ::testing::Test {
     ts::WriteTextFile(install_.programDir, "SEMA.DAT",
                       ts::SemaphoreRecordText("3", "LINE3.BSY", "Mailer on line 3"));
     ts::WriteTextFile(install_.lineDir, "LINE3.BSY", "");
-    ts::WriteMorvDat(install_.programDir, {{Call("Old Caller", "Old", "23:59"), 2, 1, 27},
-                                           {Call("Anna Ashford", "Ash", "00:00"), 3, 1, 27},
-                                           {Call("Secret Sam", "Sam", "00:01"), 3, 1, 27},
-                                           {Call("Early Bird", "Bird", "00:01"), 3, 1, 27}});
+    ts::WriteMorvDat(install_.programDir, {{CallOf("Old Caller", "Old", "23:59"), 2, 1, 27},
+                                           {CallOf("Anna Ashford", "Ash", "00:00"), 3, 1, 27},
+                                           {CallOf("Secret Sam", "Sam", "00:01"), 3, 1, 27},
+                                           {CallOf("Early Bird", "Bird", "00:01"), 3, 1, 27}});
     before_ = Entries(install_.root.path());
   }
 
@@ -221,9 +209,9 @@ TEST_F(WebExportEndToEndTest, EachListAsOneHtmlPageWithEveryTextEscaped) {
   config.bbsName = "Lantern \"Point\" <BBS> & Co's";
   config.logFile = install_.logFile;
   ts::WriteConfigRa(install_.systemDir, config);
-  ts::LastCallFields script = Call("<script>alert(\"x\")</script>", "<i>");
+  ts::LastCallFields script = CallOf("<script>alert(\"x\")</script>", "<i>");
   script.location = "Tom & Jerry's <b>";
-  ts::LastCallFields umlauts = Call("J\x81rgen M\x81ller", "J\x94rg");
+  ts::LastCallFields umlauts = CallOf("J\x81rgen M\x81ller", "J\x94rg");
   umlauts.location = "\xC9\xCD K\x94ln \xCD\xBB";
   ts::WriteLastCallBbs(install_.systemDir, {script, umlauts});
   ts::UserOnFields markup = User("<b>Bold</b>", "&amp;", 2);

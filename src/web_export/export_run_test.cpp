@@ -25,14 +25,7 @@ namespace {
 
 namespace ts = test_support;
 
-ts::LastCallFields Call(const std::string& name, const std::string& alias,
-                        const std::string& logOn = "10:00") {
-  ts::LastCallFields call;
-  call.userName = name;
-  call.userAlias = alias;
-  call.logOnTime = logOn;
-  return call;
-}
+using ts::CallOf;
 
 class ExportRunTest : public ::testing::Test {
  protected:
@@ -76,13 +69,13 @@ class ExportRunTest : public ::testing::Test {
 };
 
 TEST_F(ExportRunTest, TodayLeavesOutHiddenAndExcludedCallsAndShowsAliasesUnderHandle) {
-  ts::LastCallFields hidden = Call("Hidden Hal", "Hal");
+  ts::LastCallFields hidden = CallOf("Hidden Hal", "Hal");
   hidden.flags = 1;
-  ts::LastCallFields shown = Call("J\x81rgen M\x81ller", "J\x94rg");
+  ts::LastCallFields shown = CallOf("J\x81rgen M\x81ller", "J\x94rg");
   shown.line = 2;
   shown.baudRate = 0;
   shown.location = "\xDA\xC4 K\x94ln \xC4\xBF";
-  ts::WriteLastCallBbs(raDir_, {hidden, Call("Secret Sam", "Open Alias"), shown});
+  ts::WriteLastCallBbs(raDir_, {hidden, CallOf("Secret Sam", "Open Alias"), shown});
   std::string printed;
   ASSERT_EQ(Run({"--export", "json", "today"}, &printed), kExportDone) << Notices();
   EXPECT_EQ(printed,
@@ -101,15 +94,15 @@ TEST_F(ExportRunTest, TodayLeavesOutHiddenAndExcludedCallsAndShowsAliasesUnderHa
 }
 
 TEST_F(ExportRunTest, ArchiveSinceListsTheCallsLaterThanTheDatesMidnight) {
-  ts::LastCallFields hidden = Call("Hidden Hal", "Hal", "12:00");
+  ts::LastCallFields hidden = CallOf("Hidden Hal", "Hal", "12:00");
   hidden.flags = 1;
-  ts::WriteMorvDat(programDir_, {{Call("Day Before", "a", "23:59"), 2, 1, 27},
-                                 {Call("At Midnight", "b", "00:00"), 3, 1, 27},
-                                 {Call("A Minute Later", "c", "00:01"), 3, 1, 27},
+  ts::WriteMorvDat(programDir_, {{CallOf("Day Before", "a", "23:59"), 2, 1, 27},
+                                 {CallOf("At Midnight", "b", "00:00"), 3, 1, 27},
+                                 {CallOf("A Minute Later", "c", "00:01"), 3, 1, 27},
                                  {hidden, 3, 1, 27},
-                                 {Call("Secret Sam", "d", "12:00"), 3, 1, 27},
-                                 {Call("Last Century", "e", "12:00"), 31, 12, 99},
-                                 {Call("Next Day", "f", "00:00"), 4, 1, 27}});
+                                 {CallOf("Secret Sam", "d", "12:00"), 3, 1, 27},
+                                 {CallOf("Last Century", "e", "12:00"), 31, 12, 99},
+                                 {CallOf("Next Day", "f", "00:00"), 4, 1, 27}});
   auto names = [](const std::string& printed) {
     std::vector<std::string> found;
     for (size_t at = printed.find("\"name\":\""); at != std::string::npos;

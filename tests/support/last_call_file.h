@@ -26,6 +26,16 @@ struct LastCallFields {
   uint8_t flags = 0;                    // 117; bit 0: hidden
 };
 
+// A call of the name and alias that began at logOn, the other fields as above.
+inline LastCallFields CallOf(const std::string& name, const std::string& alias,
+                             const std::string& logOn = "10:00") {
+  LastCallFields call;
+  call.userName = name;
+  call.userAlias = alias;
+  call.logOnTime = logOn;
+  return call;
+}
+
 // The records in order; record k's filler starts at k * 118.
 Bytes LastCallBbs(const std::vector<LastCallFields>& records);
 void WriteLastCallBbs(const std::string& dir, const std::vector<LastCallFields>& records);
