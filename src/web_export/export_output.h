@@ -1,6 +1,6 @@
 // The export's standard output, written in large pieces: what is put is
-// kept until enough has gathered or the end, so that a run that fails
-// before its first rows leaves nothing written.
+// kept until 256 KiB have gathered or the end, so that a run that fails
+// before its first rows, or within a short list, leaves nothing written.
 #pragma once
 
 #include <string>

@@ -43,6 +43,8 @@ std::string MeaningOf(int error) {
       return ": too many open files";
     case 5:
       return ": access denied";
+    case 6:
+      return ": invalid handle";
     case 29:
       return ": write fault";
     case 30:
