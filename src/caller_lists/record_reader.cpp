@@ -56,4 +56,17 @@ int VisitWholeRecords(platform::DosFile& file, size_t recordSize, int64_t first,
   return 0;
 }
 
+door::FileFailure ScanRecordFile(const std::string& fileName, size_t recordSize,
+                                 const std::function<void(const uint8_t* record)>& visit) {
+  platform::DosFile file;
+  CloseOnScopeExit closeFile{file};
+  int error = platform::DosOpen(fileName, platform::kOpenReadOnly, &file);
+  if (error != 0) return {error, fileName, door::FileStage::kOpening};
+  error = ForEachWholeRecord(file, recordSize, visit);
+  if (error != 0) return {error, fileName, door::FileStage::kReading};
+  error = platform::DosClose(file);
+  if (error != 0) return {error, fileName, door::FileStage::kClosing};
+  return {};
+}
+
 }  // namespace caller_lists
