@@ -193,6 +193,13 @@ struct HeadlessDoor {
     return StartDoor(install, arguments, Line::kStdio, {});
   }
 
+  // The caller's telnet connection, a TCP socket over the loopback address,
+  // inherited as MORV_COM1=fd:7.
+  bool StartWithCallerOnTcp(const Installation& install,
+                            const std::vector<std::string>& arguments) {
+    return StartDoor(install, arguments, Line::kTcp7, {});
+  }
+
   // Waits for the end; the exit code, or -1 on timeout.
   int Wait() { return test_support::WaitChild(child, kGenerousMs); }
   std::string Stdout() { return test_support::ReadToEnd(child.stdoutFd, kGenerousMs); }
@@ -201,7 +208,7 @@ struct HeadlessDoor {
   std::string CallerBytes() { return test_support::ReadToEnd(caller, kGenerousMs); }
 
  private:
-  enum class Line { kNone, kFd7, kStdio };
+  enum class Line { kNone, kFd7, kTcp7, kStdio };
 
   bool StartDoor(const Installation& install, const std::vector<std::string>& arguments, Line line,
                  std::vector<std::pair<std::string, std::string>> environment) {
@@ -214,8 +221,10 @@ struct HeadlessDoor {
     options.environment = {{"RA", install.systemDir}};
     int childEnd = -1;
     if (line != Line::kNone) {
-      if (!test_support::OpenSocketPair(&caller, &childEnd)) return false;
-      if (line == Line::kFd7) {
+      bool opened = line == Line::kTcp7 ? test_support::OpenTcpPair(&caller, &childEnd)
+                                        : test_support::OpenSocketPair(&caller, &childEnd);
+      if (!opened) return false;
+      if (line != Line::kStdio) {
         options.inheritedFds = {{childEnd, 7}};
         options.environment.emplace_back("MORV_COM1", "fd:7");
       } else {

@@ -112,6 +112,36 @@ TEST(WhoOnlineEndToEndTest, CursorKeysTagAndAMessageArrivesAsAFileOverAPty) {
   ExpectDropFilesWrittenBack(install, RemoteCaller(), DorInfoOnCom1());
 }
 
+// A terminal in "doorway" mode sends a PC key as NUL and its scan code: NUL
+// then "P" is Down. A CR NUL Enter passes the prompt after the messages.
+TEST(WhoOnlineEndToEndTest, NulAndAScanCodeIsTheExtendedKey) {
+  Installation install;
+  install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());
+  WriteSemaphoreTable(install.programDir + "SEMA.DAT");
+  ts::WriteUserOnBbs(install.systemDir, {Online("Edda Winterbourne", 1), Online("Anna Ashford", 2),
+                                         Online("Bert Bell", 3)});
+  HeadlessDoor door;
+  ASSERT_TRUE(door.Start(install, {"/WHO"}));
+  std::string received;
+  ASSERT_TRUE(ReadUntilShown(door.caller, &received, kHelp)) << WithoutAnsi(received);
+  ASSERT_TRUE(ts::WriteAll(door.caller, std::string("\0P W", 4)));
+  ASSERT_TRUE(ReadUntilShown(door.caller, &received, kEditorNotice)) << WithoutAnsi(received);
+  // Cursor keys as doorway pairs inside the editor do nothing.
+  ASSERT_TRUE(ts::WriteAll(door.caller, std::string("Hi\0H\0K there", 13)));
+  Pause(300);
+  ASSERT_TRUE(ts::WriteAll(door.caller, "\x1b"));
+  ASSERT_TRUE(ReadUntilShown(door.caller, &received, kPrompt)) << WithoutAnsi(received);
+  ASSERT_TRUE(ts::WriteAll(door.caller, std::string("\r\0", 2)));
+  ASSERT_TRUE(ReadUntilShown(door.caller, &received, kHelp, 2));
+  Pause(100);
+  ASSERT_TRUE(ts::WriteAll(door.caller, "\x1b"));
+  door.CallerBytes();
+  EXPECT_EQ(door.Wait(), 0);
+  EXPECT_EQ(ToText(ts::ReadFile(install.systemDir + "NODE2.RA")),
+            ExpectedMessage("Edda Winterbourne", {"Hi there"}));
+  EXPECT_FALSE(ts::PathExists(install.systemDir + "NODE3.RA"));
+}
+
 TEST(WhoOnlineEndToEndTest, HangingUpInsideTheMessageEditorWritesTheDropFilesBack) {
   Installation install;
   install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());

@@ -3,7 +3,7 @@
 
 #include "door/banner.h"
 #include "door/class_coloured.h"
-#include "platform/keyboard.h"
+#include "platform/bios_keys.h"
 #include "session/session_input.h"
 #include "session/session_output.h"
 #include "session/utility.h"
@@ -25,16 +25,14 @@ bool TwoCharacterNumber(std::string_view text, size_t index, int32_t* value) {
 Answer ReadAnswerLine() {
   Answer answer;
   for (;;) {
-    uint8_t key = session::SessionReadKey();
+    const platform::BiosKey read = session::SessionReadKey();
+    if (platform::IsExtendedKey(read)) continue;
+    const uint8_t key = read.character;
     if (key == platform::kEnterKey) return answer;
     if (key == platform::kEscapeKey) {
       answer.escaped = true;
       answer.text.clear();
       return answer;
-    }
-    if (key == platform::kExtendedKey) {
-      session::SessionReadKey();  // its scan code
-      continue;
     }
     if (key == platform::kBackspaceKey || key == platform::kDeleteKey) {
       if (answer.text.empty()) continue;

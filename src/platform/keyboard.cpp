@@ -16,13 +16,6 @@
 namespace platform {
 namespace {
 
-// A key as the BIOS buffer holds it: the character, or for an extended key
-// a character of 0 with the scan code beside it.
-struct BiosKey {
-  uint8_t character = 0;
-  uint8_t scanCode = 0;
-};
-
 struct Keyboard {
   std::deque<uint8_t> pushed;  // test keys, delivered first
   std::deque<BiosKey> typed;   // keys decoded from the terminal
@@ -168,6 +161,33 @@ uint8_t ReadKey() {
       if (key.character == 0) keyboard.pendingScanCode = key.scanCode;
       return key.character;
     }
+    WaitForInput(-1);
+  }
+}
+
+BiosKey ReadBiosKey() {
+  KeyboardAttach();
+  if (keyboard.pendingScanCode >= 0) {
+    auto scan = static_cast<uint8_t>(keyboard.pendingScanCode);
+    keyboard.pendingScanCode = -1;
+    return ExtendedKey(scan);
+  }
+  if (!keyboard.pushed.empty()) {
+    uint8_t byte = keyboard.pushed.front();
+    keyboard.pushed.pop_front();
+    if (byte != kExtendedKey || keyboard.pushed.empty()) return PlainKey(byte);
+    uint8_t scan = keyboard.pushed.front();
+    keyboard.pushed.pop_front();
+    return ExtendedKey(scan);
+  }
+  for (;;) {
+    if (keyboard.typed.empty()) PumpTerminal();
+    if (!keyboard.typed.empty()) {
+      BiosKey key = keyboard.typed.front();
+      keyboard.typed.pop_front();
+      return key;
+    }
+    if (!keyboard.pushed.empty()) return ReadBiosKey();
     WaitForInput(-1);
   }
 }

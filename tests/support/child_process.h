@@ -71,5 +71,8 @@ bool WriteAll(int fd, std::string_view bytes);
 // A connected pair of stream sockets (AF_UNIX), both close-on-exec; the
 // child gets one end through inheritedFds.
 bool OpenSocketPair(int* testEnd, int* childEnd);
+// A connected pair of TCP sockets over the loopback address, as a telnet
+// client and the listener that accepted it; both close-on-exec.
+bool OpenTcpPair(int* testEnd, int* childEnd);
 
 }  // namespace test_support
