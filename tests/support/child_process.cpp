@@ -115,6 +115,8 @@ bool StartChild(const ChildOptions& options, ChildProcess* child) {
     if (usesPty) {
       setsid();
       ioctl(options.ptySlave, TIOCSCTTY, 0);
+    } else if (options.ownProcessGroup) {
+      setpgid(0, 0);
     }
     for (const auto& [from, to] : inherited) PlaceFd(from, to);
     signal(SIGPIPE, SIG_DFL);
@@ -124,6 +126,8 @@ bool StartChild(const ChildOptions& options, ChildProcess* child) {
     _exit(127);
   }
 
+  // Both sides set the group, so that it stands before either goes on.
+  if (options.ownProcessGroup) setpgid(pid, pid);
   for (const auto& entry : inherited) close(entry.first);
   if (devNull >= 0) close(devNull);
   *child = ChildProcess{};
@@ -180,6 +184,10 @@ int WaitChild(ChildProcess& child, int timeoutMs, bool* timedOut) {
 
 void SignalChild(const ChildProcess& child, int signo) {
   if (child.pid > 0) kill(child.pid, signo);
+}
+
+void SignalChildGroup(pid_t groupLeader, int signo) {
+  if (groupLeader > 0) kill(-groupLeader, signo);
 }
 
 void CloseChildStreams(ChildProcess& child) {
