@@ -246,6 +246,10 @@ using test_support::ShellQuote;
 // read. The server is killed at the end of the test.
 class TmuxDoor {
  public:
+  // The pane's terminal type and environment as given (tmux's own default
+  // terminal when none is).
+  explicit TmuxDoor(test_support::TmuxPaneOptions options = {}) : pane_(std::move(options)) {}
+
   bool Available() const { return pane_.Available(); }
 
   bool Start(const Installation& install, const std::vector<std::string>& arguments,
@@ -277,6 +281,8 @@ class TmuxDoor {
 
   // Keys typed on the sysop's terminal (tmux key names).
   bool SendKeys(const std::vector<std::string>& keys) { return pane_.SendKeys(keys); }
+  // Bytes as the sysop's terminal sends them, whatever they are.
+  bool SendBytes(const std::string& bytes) { return pane_.SendBytes(bytes); }
   // The terminal's title, and "1" while it shows its alternate screen.
   std::string Title() { return pane_.Display("#{pane_title}"); }
   std::string AlternateScreen() { return pane_.Display("#{alternate_on}"); }
@@ -290,6 +296,23 @@ inline std::string Trimmed(std::string row) {
   size_t end = row.find_last_not_of(' ');
   row.erase(end == std::string::npos ? 0 : end + 1);
   return row;
+}
+
+// The character at a column (1-based) of a screen row read from a pane, as
+// UTF-8.
+inline std::string CharacterAt(const std::string& row, size_t column) {
+  auto continuation = [&](size_t at) {
+    return at < row.size() && (static_cast<unsigned char>(row[at]) & 0xC0) == 0x80;
+  };
+  size_t at = 0;
+  for (size_t seen = 1; at < row.size() && seen < column; ++seen) {
+    do {
+      ++at;
+    } while (continuation(at));
+  }
+  size_t end = at + 1;
+  while (continuation(end)) ++end;
+  return at < row.size() ? row.substr(at, end - at) : std::string();
 }
 
 // The index of the first row that starts with the text, or -1.

@@ -43,19 +43,6 @@ std::vector<ts::LastCallFields> ThirteenCalls() {
   return calls;
 }
 
-// The character at a column (1-based) of a pane row, as UTF-8.
-std::string CharacterAt(const std::string& row, size_t column) {
-  size_t at = 0;
-  for (size_t seen = 1; at < row.size() && seen < column; ++seen) {
-    do {
-      ++at;
-    } while (at < row.size() && (static_cast<unsigned char>(row[at]) & 0xC0) == 0x80);
-  }
-  size_t end = at + 1;
-  while (end < row.size() && (static_cast<unsigned char>(row[end]) & 0xC0) == 0x80) ++end;
-  return row.substr(at, end - at);
-}
-
 TEST(TelnetEndToEndTest, DebiansTelnetClientWorksTheDoorKeyByKeyThroughSocat) {
   const std::string missing = ts::TelnetPane::MissingPrograms();
   if (!missing.empty()) GTEST_SKIP() << "not installed: " << missing << " (scripts/install-deps)";

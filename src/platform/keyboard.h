@@ -1,6 +1,7 @@
 // The local keyboard in BIOS form: extended keys (cursor keys, Page Up/Down,
-// Insert, Delete, function keys) read as 0 and then the PC scan code; Enter
-// 13, Escape 27, Backspace 8; other characters as their code page 437 byte.
+// Home, End, Insert, Delete, function keys) with their PC scan code; Enter
+// 13, Escape 27, Backspace 8 (for DEL and BS alike); other characters as
+// their code page 437 byte.
 #pragma once
 
 #include <cstdint>

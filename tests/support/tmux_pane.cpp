@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -219,6 +220,16 @@ bool TmuxPane::SendKeys(const std::vector<std::string>& keys) const {
 
 bool TmuxPane::SendText(const std::string& text) const {
   return Tmux({"send-keys", "-t", kSession, "-l", text}) == 0;
+}
+
+bool TmuxPane::SendBytes(const std::string& bytes) const {
+  std::vector<std::string> arguments = {"send-keys", "-t", kSession, "-H"};
+  for (unsigned char byte : bytes) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", byte);
+    arguments.emplace_back(hex);
+  }
+  return Tmux(arguments) == 0;
 }
 
 bool TmuxPane::WaitForRows(const std::function<bool(const std::vector<std::string>&)>& done,
