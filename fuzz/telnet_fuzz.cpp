@@ -1,8 +1,8 @@
 // Telnet on a caller's TCP connection: any received bytes give the same keys
 // and the same answers whether they come one at a time or in one block,
-// never more keys than bytes, every answer is one whole option command and
-// answers a request received, the talk with a client that keeps the same
-// rules ends, and any keys without a CR survive the encoder and the decoder.
+// never more keys than bytes, every answer is one whole option command, no
+// option but ECHO, SUPPRESS-GO-AHEAD and BINARY is ever on, and any keys
+// without a CR survive the encoder and the decoder.
 #include <string>
 
 #include "fuzz_support.h"
@@ -53,14 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Require(byByte == keys, "telnet decodes differently byte by byte");
   fuzz::Require(repliesByByte == replies, "telnet answers differently byte by byte");
 
-  // The door's requests and answers reach a client that keeps the same
-  // rules; their talk settles within a few exchanges.
-  TelnetDecoder client;
-  std::string toClient = start + replies;
-  std::string ignored;
-  for (int exchange = 0; !toClient.empty(); ++exchange) {
-    fuzz::Require(exchange < 8, "telnet negotiation does not end");
-    toClient = Feed(whole, Feed(client, toClient, &ignored), &ignored);
+  // Every other option is refused: it never comes on, on either side.
+  for (int option = 0; option < 256; ++option) {
+    const bool doorMay =
+        option == kTelnetEcho || option == kTelnetSuppressGoAhead || option == kTelnetBinary;
+    const bool clientMay = option == kTelnetSuppressGoAhead || option == kTelnetBinary;
+    if (!doorMay)
+      fuzz::Require(whole.us[option] == TelnetOption::kNo, "the door took an option on");
+    if (!clientMay)
+      fuzz::Require(whole.him[option] == TelnetOption::kNo, "the client was let take an option on");
   }
 
   std::string sent;
