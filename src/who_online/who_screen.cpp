@@ -18,6 +18,7 @@ constexpr uint8_t kBlinkingWhite = 143;
 constexpr uint8_t kYellow = 14;
 constexpr const char* kCursorMark = "\xF9";
 constexpr const char* kTagMark = "\xFE";
+
 void GotoRow(int column, int row) {
   session::SessionGotoXY(static_cast<uint8_t>(column), static_cast<uint8_t>(row));
 }
