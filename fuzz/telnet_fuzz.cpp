@@ -1,8 +1,8 @@
 // Telnet on a caller's TCP connection: any received bytes give the same keys
 // and the same answers whether they come one at a time or in one block,
 // never more keys than bytes, every answer is one whole option command, no
-// option but ECHO, SUPPRESS-GO-AHEAD and BINARY is ever on, and any keys
-// without a CR survive the encoder and the decoder.
+// option but ECHO, SUPPRESS-GO-AHEAD and BINARY is ever on, and any bytes
+// survive the encoder and the decoder.
 #include <string>
 
 #include "fuzz_support.h"
@@ -67,7 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string sent;
   std::string plain;
   for (size_t i = 0; i < size; ++i) {
-    if (data[i] == '\r') continue;
     plain.push_back(static_cast<char>(data[i]));
     TelnetEncodeByte(data[i], &sent);
   }

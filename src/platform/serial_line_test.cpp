@@ -733,8 +733,10 @@ TEST_F(LineTest, TcpLineSpeaksTelnet) {
       "e",
       26);
   WriteAll(peer_, fromCaller);
-  EXPECT_EQ(TakeKeys(8), std::string("ab\rc\rd\xFF"
-                                     "e"));
+  // Commands are never keys; CR NUL and CR LF pass for the key decoder.
+  EXPECT_EQ(TakeKeys(10), std::string("ab\r\0c\r\nd\xFF"
+                                      "e",
+                                      10));
 
   PutText(std::string("x\xFFy"));
   Delay(0);

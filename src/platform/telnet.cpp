@@ -86,16 +86,11 @@ void TelnetStartNegotiation(TelnetDecoder& decoder, std::string* out) {
 
 int TelnetDecodeByte(TelnetDecoder& decoder, uint8_t byte, std::string* replies) {
   switch (decoder.state) {
-    case TelnetState::kAfterCr:
-      decoder.state = TelnetState::kData;
-      if (byte == 0 || byte == '\n') return -1;
-      [[fallthrough]];
     case TelnetState::kData:
       if (byte == kTelnetIac) {
         decoder.state = TelnetState::kCommand;
         return -1;
       }
-      if (byte == '\r') decoder.state = TelnetState::kAfterCr;
       return byte;
     case TelnetState::kCommand:
       if (byte == kTelnetIac) {

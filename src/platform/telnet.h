@@ -2,8 +2,9 @@
 // without local echo at the start (WILL ECHO, WILL SUPPRESS-GO-AHEAD, DO
 // SUPPRESS-GO-AHEAD) and answers the client's requests by the rules that
 // prevent negotiation loops (RFC 1143); a byte-at-a-time decoder that drops
-// the peer's commands, subnegotiations and option negotiation and turns CR
-// NUL and CR LF into CR; and the encoder that doubles the IAC byte.
+// the peer's commands, subnegotiations and option negotiation (CR NUL and
+// CR LF pass on to the key decoder, which makes every form of Enter one
+// Enter on every line); and the encoder that doubles the IAC byte.
 #pragma once
 
 #include <array>
@@ -27,7 +28,6 @@ constexpr uint8_t kTelnetSuppressGoAhead = 3;
 
 enum class TelnetState : uint8_t {
   kData,        // ordinary bytes
-  kAfterCr,     // a CR was delivered; a NUL or LF behind it is dropped
   kCommand,     // IAC seen
   kOption,      // IAC WILL/WONT/DO/DONT seen; the option byte follows
   kSub,         // inside IAC SB ... IAC SE
@@ -49,8 +49,8 @@ struct TelnetDecoder {
 // asked for. It asks for nothing else, ever.
 void TelnetStartNegotiation(TelnetDecoder& decoder, std::string* out);
 
-// Feeds one received byte; returns the key it completes, or -1 when the byte
-// belongs to a command (or is the NUL/LF behind a CR). The answer to a
+// Feeds one received byte; returns the key byte it carries, or -1 when the
+// byte belongs to a command. The answer to a
 // request, if one is due, is appended to *replies (nullptr: none is sent).
 int TelnetDecodeByte(TelnetDecoder& decoder, uint8_t byte, std::string* replies = nullptr);
 

@@ -1,5 +1,5 @@
-// Tests of the telnet decoder and encoder: commands never become keys, CR NUL
-// and CR LF become CR, a sequence split anywhere decodes the same; and the
+// Tests of the telnet decoder and encoder: commands never become keys, every
+// other byte passes as it is, a sequence split anywhere decodes the same; and the
 // door's negotiation: what it asks for at the start, how it answers every
 // request, and that two ends speaking these rules never loop.
 #include "platform/telnet.h"
@@ -59,10 +59,8 @@ const std::vector<DecodeCase>& DecodeCases() {
                    "a\xFF\xF9"
                    "b"),
        "ab"},
-      {"CR NUL is CR", std::string("a\r\0b", 4), "a\rb"},
-      {"CR LF is CR", "a\r\nb", "a\rb"},
-      {"CR then other byte", "\rx", "\rx"},
-      {"CR CR LF", "\r\r\n", "\r\r"},
+      {"CR NUL passes for the key decoder", std::string("a\r\0b", 4), std::string("a\r\0b", 4)},
+      {"CR LF passes", "a\r\nb", "a\r\nb"},
       {"lone LF and NUL stay", std::string("\n\0", 2), std::string("\n\0", 2)},
       {"CR then IAC IAC", std::string("\r\xFF\xFF"), std::string("\r\xFF")},
       {"high bytes other than IAC stay", std::string("\xB0\xDB\xFE"), std::string("\xB0\xDB\xFE")},
@@ -234,9 +232,7 @@ TEST(TelnetEncodeTest, IacIsDoubledAndNothingElseChanges) {
     std::string out;
     for (char ch : c.sent) TelnetEncodeByte(static_cast<uint8_t>(ch), &out);
     EXPECT_EQ(out, c.wire);
-    if (c.sent.find('\r') == std::string::npos) {
-      EXPECT_EQ(Decode(out), c.sent);
-    }
+    EXPECT_EQ(Decode(out), c.sent);
   }
 }
 
