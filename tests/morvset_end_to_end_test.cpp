@@ -374,6 +374,39 @@ TEST(MorvsetEndToEndTest, TwoEditorsChangeTheRecordsTheyShow) {
   EXPECT_EQ(ReadBytes(install.File("SEMA.DAT")), changed + table.substr(483, 161));
 }
 
+// Under a terminal type whose Backspace is ^H (vt220), a terminal that sends
+// DEL for it (as most do) erases in a text field, and so does ^H itself.
+TEST(MorvsetEndToEndTest, DelAndBsBothEraseInATextFieldUnderVt220) {
+  test_support::TmuxPaneOptions options;
+  options.terminalType = "vt220";
+  test_support::TmuxPane pane(options);
+  ASSERT_TRUE(pane.Available()) << "tmux is needed";
+  test_support::TempDir install;
+  const std::string program = install.File("morvset");
+  std::filesystem::copy_file(std::string(MORV_BUILD_DIR) + "/morvset", program);
+  WriteBytes(install.File("MORV.CFG"), ConfigFile());
+  WriteBytes(install.File("SEMA.DAT"), "");
+  ASSERT_TRUE(StartMorvset(pane, program, install.path()));
+  ASSERT_TRUE(ShowsAll(pane, {TextAt(28, 10, "       Change Messages      ")}));
+  ASSERT_TRUE(pane.SendKeys({"Enter"}));
+  ASSERT_TRUE(ShowsAll(pane, {TextAt(33, 10, "New User Logon")}));
+  ASSERT_TRUE(pane.SendKeys({"Down", "Down", "Down", "Enter"}));
+  ASSERT_TRUE(ShowsAll(pane, {TextAt(33, 10, "New User Logon░░░")}));
+  ASSERT_TRUE(pane.SendBytes("\x7f\x7f\x7f\x7f"));
+  ASSERT_TRUE(ShowsAll(pane, {TextAt(33, 10, "New User L░░░")}));
+  ASSERT_TRUE(pane.SendBytes("\x08\x08"));
+  ASSERT_TRUE(ShowsAll(pane, {TextAt(33, 10, "New User░░░")}));
+  ASSERT_TRUE(pane.SendText("!"));
+  ASSERT_TRUE(pane.SendKeys({"Enter"}));
+  ASSERT_TRUE(ShowsAll(pane, {TextAt(33, 10, "New User!" + std::string(20, ' '))}));
+  // Out without saving: the file stays as it was.
+  ASSERT_TRUE(pane.SendKeys({"Escape"}));
+  ASSERT_TRUE(ShowsAll(pane, {TextAt(28, 13, "         EXIT & SAVE        ")}));
+  ASSERT_TRUE(pane.SendKeys({"Escape"}));
+  EXPECT_EQ(pane.WaitForExit(kScreenTimeoutMs), 0);
+  EXPECT_EQ(ReadBytes(install.File("MORV.CFG")), ConfigFile());
+}
+
 TEST(MorvsetEndToEndTest, ShortConfigEndsWithTheRuntimeErrorReport) {
   test_support::TmuxPane pane;
   ASSERT_TRUE(pane.Available()) << "tmux is needed";
