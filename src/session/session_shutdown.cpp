@@ -15,8 +15,8 @@
 #include "session/session_capture.h"
 #include "session/session_info.h"
 #include "session/session_init.h"
+#include "session/session_log.h"
 #include "session/session_output.h"
-#include "session/session_status.h"
 #include "session/utility.h"
 
 namespace session {

@@ -1,24 +1,17 @@
 // The watchdog of a door session: the carrier, the caller's minutes and the
 // status line on row 25 of the local screen, run from every output and key
-// wait; and the log lines appended to the BBS's log file.
+// wait.
 #include "session/session_status.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 
 #include "platform/clock.h"
-#include "platform/console.h"
 #include "platform/crt.h"
-#include "platform/dos_error.h"
 #include "platform/exit_chain.h"
-#include "platform/serial_line.h"
-#include "platform/text_file.h"
 #include "session/fossil.h"
 #include "session/session_info.h"
+#include "session/session_log.h"
 #include "session/session_output.h"
-#include "session/utility.h"
 
 namespace session {
 namespace {
@@ -35,9 +28,6 @@ int32_t chargedMinutes = 0;
 // have passed since start-up.
 int32_t lastSecondsSeen = -1;
 int32_t dayOffset = 0;
-
-const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // Seconds since midnight of the start-up day. The time of day starts again
 // at 0 after midnight: a step back of more than half a day is that change of
@@ -80,23 +70,6 @@ std::string StatusLineText() {
   SessionWriteLineLocal();
   SessionWriteLineLocal("Carrier lost");
   platform::Halt(0);
-}
-
-// A log line for an empty log file name goes to standard output, or to
-// standard error when standard output is (or is to be) the caller's line.
-// While the console shows the screen on standard output, the console writes
-// the line when it gives the terminal back, below what it showed.
-void WriteStandardStream(const std::string& line) {
-  bool callerOnStdout = platform::LineUsesStdio() || platform::AnyLineConfiguredForStdio();
-  if (!callerOnStdout && platform::ConsoleKeepForStop(line)) return;
-  int fd = callerOnStdout ? STDERR_FILENO : STDOUT_FILENO;
-  size_t done = 0;
-  while (done < line.size()) {
-    ssize_t n = write(fd, line.data() + done, line.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) platform::RunError(n < 0 ? platform::DosErrorFromErrno(errno, true) : 101);
-    done += static_cast<size_t>(n);
-  }
 }
 
 }  // namespace
@@ -142,35 +115,6 @@ int64_t NextStatusMinuteDeadline() {
   // A clock behind the start-up time is looked at again each second.
   if (sinceStartMs < 0) return monotonic + 1000;
   return monotonic + (sinceStartMs / 60000 + 1) * 60000 - sinceStartMs;
-}
-
-void SessionLog(std::string_view text) {
-  platform::DateTime now = platform::Now();  // time and date of one reading
-  std::string line = "> ";
-  line += TwoDigits(now.day);
-  line += '-';
-  line += kMonths[now.month >= 1 && now.month <= 12 ? now.month - 1 : 0];
-  line += ' ';
-  line += TwoDigits(now.hour);
-  line += ':';
-  line += TwoDigits(now.minute);
-  line += ':';
-  line += TwoDigits(now.second);
-  line += " DOOR ";
-  line += text;
-
-  const std::string& name = Info().logFile;
-  if (name.empty()) {
-    WriteStandardStream(line + "\r\n");
-    return;
-  }
-  platform::TextWriter writer;
-  int rc = platform::TextOpenAppendOrCreate(name, &writer);
-  if (rc != 0) return;  // a log that cannot be opened loses the line
-  rc = platform::TextWriteLine(writer, line);
-  if (rc != 0) platform::RunError(rc);
-  rc = platform::TextCloseWrite(writer);
-  if (rc != 0) platform::RunError(rc);
 }
 
 uint16_t ChargedMinutes() { return static_cast<uint16_t>(chargedMinutes); }

@@ -1,15 +1,13 @@
 // Carrier watch, time limit and the status line on row 25 of the local
-// screen; and the BBS log.
+// screen.
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 namespace session {
 
 // May end the program (lost carrier, time used up).
 void SessionUpdateStatus(bool forceRedraw);
-void SessionLog(std::string_view text);
 
 // Draws the status line with the values as they stand and puts the local
 // cursor and colours back; charges nothing and checks nothing.

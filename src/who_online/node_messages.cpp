@@ -17,8 +17,8 @@
 #include "platform/exit_chain.h"
 #include "platform/file_calls.h"
 #include "session/session_info.h"
+#include "session/session_log.h"
 #include "session/session_output.h"
-#include "session/session_status.h"
 #include "who_online/who_draw.h"
 #include "who_online/who_page.h"
 
