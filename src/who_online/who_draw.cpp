@@ -46,11 +46,7 @@ void DrawLine(const WhoPage& page, int line, int row) {
   WriteColoured(shown.location);
   GotoXY(73, row);
   WriteColoured(shown.rateText);
-  if (page.tags[line]) {
-    GotoXY(2, row + 1);
-    session::SessionSetForeground(kYellow);
-    session::SessionWrite(kTagMark);
-  }
+  if (page.tags[line]) DrawTagMark(page, line);
   if (shown.activityShown) {
     GotoXY(13, row + 1);
     session::SessionWrite(ClassColouredText("\xC0 ") + ClassColouredText(shown.activityText));
@@ -60,6 +56,12 @@ void DrawLine(const WhoPage& page, int line, int row) {
 }  // namespace
 
 int ScreenRowOf(int pageRow) { return pageRow * 2 + 6; }
+
+void DrawTagMark(const WhoPage& page, int line) {
+  GotoXY(2, ScreenRowOf(line - page.firstLine + 1) + 1);
+  session::SessionSetForeground(kYellow);
+  session::SessionWrite(page.tags[line] ? kTagMark : " ");
+}
 
 std::string WhoTitle() { return "Who is online at " + door::State().bbsName; }
 

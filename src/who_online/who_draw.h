@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "who_online/who_page.h"
 #include "who_online/who_rows.h"
 
 namespace who_online {
@@ -21,5 +22,9 @@ void DrawWhoPage(int firstLine);
 
 // The screen row of a page row's first line (1..7: rows 8, 10, ... 20).
 int ScreenRowOf(int pageRow);
+
+// The tag mark of a line of the page, in column 2 below the line's number:
+// the mark when the line is tagged, a blank when it is not.
+void DrawTagMark(const WhoPage& page, int line);
 
 }  // namespace who_online

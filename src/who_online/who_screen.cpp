@@ -15,9 +15,7 @@ namespace who_online {
 namespace {
 
 constexpr uint8_t kBlinkingWhite = 143;
-constexpr uint8_t kYellow = 14;
 constexpr const char* kCursorMark = "\xF9";
-constexpr const char* kTagMark = "\xFE";
 
 void GotoRow(int column, int row) {
   session::SessionGotoXY(static_cast<uint8_t>(column), static_cast<uint8_t>(row));
@@ -36,12 +34,6 @@ void MoveCursorMark(WhoPage& page) {
     page.previousRow = page.cursorRow;
   }
   DrawCursor(page);
-}
-
-void DrawTagMark(const WhoPage& page) {
-  GotoRow(2, ScreenRowOf(page.cursorRow) + 1);
-  session::SessionSetForeground(kYellow);
-  session::SessionWrite(page.tags[page.firstLine + page.cursorRow - 1] ? kTagMark : " ");
 }
 
 // Until a key is waiting, the page is drawn afresh every 20 seconds.
@@ -76,7 +68,7 @@ void WhoIsOnline() {
         DrawWhoPage(page.firstLine);
         break;
       case WhoAction::kDrawTagMark:
-        DrawTagMark(page);
+        DrawTagMark(page, page.firstLine + page.cursorRow - 1);
         break;
       case WhoAction::kWriteMessages:
         WriteNodeMessages();
