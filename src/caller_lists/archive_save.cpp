@@ -23,6 +23,7 @@
 #include "platform/dos_error.h"
 #include "platform/dos_lock.h"
 #include "platform/exit_chain.h"
+#include "platform/pc_colour.h"
 #include "platform/record_append.h"
 #include "session/bbs_detect.h"
 #include "session/session_output.h"
@@ -31,7 +32,6 @@
 namespace caller_lists {
 namespace {
 
-constexpr uint8_t kLightRed = 12;
 // How far back the archive is compared with a list whose bookmark is gone:
 // the oldest calls of a half rewritten list may stand that far back.
 constexpr int64_t kArchivedCallsCompared = 10000;
@@ -159,7 +159,7 @@ void SaveNewCalls() {
     anyNew = true;
     return false;
   });
-  session::SessionSetForeground(kLightRed);
+  session::SessionSetForeground(platform::kLightRed);
   session::SessionWriteLine(anyNew ? "Found!" : "No found!");
   session::SessionWriteLine();
 

@@ -1,19 +1,20 @@
 // ClassColouredText: the class colours of the characters as ANSI sequences.
 #include "caller_lists/class_coloured_text.h"
 
+#include "platform/pc_colour.h"
 #include "text/character_class.h"
 
 namespace caller_lists {
 
 std::string_view ClassSequence(unsigned char character) {
   switch (text::CharacterClassColour(character)) {
-    case 15:
+    case platform::kWhite:
       return "\x1b[1;37m";
-    case 9:
+    case platform::kLightBlue:
       return "\x1b[1;34m";
-    case 7:
+    case platform::kLightGrey:
       return "\x1b[0;37m";
-    default:  // 11: control characters, digits, everything above "z"
+    default:  // light cyan: control characters, digits, everything above "z"
       return "\x1b[1;36m";
   }
 }

@@ -5,15 +5,12 @@
 
 #include "platform/bios_keys.h"
 #include "platform/clock.h"
+#include "platform/pc_colour.h"
 #include "session/session_input.h"
 #include "session/session_output.h"
 
 namespace caller_lists {
 namespace {
-
-constexpr uint8_t kDarkGrey = 8;
-constexpr uint8_t kLightGrey = 7;
-constexpr uint8_t kWhite = 15;
 
 bool IsEnter(platform::BiosKey key) { return platform::IsPlainKey(key, platform::kEnterKey); }
 
@@ -46,8 +43,8 @@ void DrawCharacter(std::string_view text, size_t position, uint8_t column, uint8
 // grey (for i = 1 the last one), then i, i + 1 and i + 2 in 7, 15 and 7.
 void DrawStep(std::string_view text, size_t i, uint8_t column, uint8_t row) {
   size_t before = i == 1 ? text.size() : i - 1;
-  DrawCharacter(text, before, column, row, kDarkGrey);
-  const uint8_t spot[3] = {kLightGrey, kWhite, kLightGrey};
+  DrawCharacter(text, before, column, row, platform::kDarkGrey);
+  const uint8_t spot[3] = {platform::kLightGrey, platform::kWhite, platform::kLightGrey};
   for (size_t k = 0; k < 3 && i + k <= text.size(); ++k) {
     DrawCharacter(text, i + k, column, row, spot[k]);
   }
@@ -61,7 +58,7 @@ const std::string_view kContinueText =
 
 void ContinuePrompt(std::string_view text, uint8_t column, uint8_t row) {
   session::SessionGotoXY(column, row);
-  session::SessionSetForeground(kDarkGrey);
+  session::SessionSetForeground(platform::kDarkGrey);
   session::SessionWrite(text);
   int64_t deadline = platform::MonotonicMs();
   for (;;) {

@@ -4,6 +4,7 @@
 #include "config_editor/editor_files.h"
 #include "config_editor/screen_layout.h"
 #include "platform/crt.h"
+#include "platform/pc_colour.h"
 #include "textui/class_colour_writer.h"
 #include "textui/fields.h"
 #include "textui/windows.h"
@@ -14,7 +15,7 @@ namespace layout = line_count_layout;
 
 void NumberOfLinesWindow() {
   textui::OpenWindow(layout::kWindow, kPlainWindow);
-  platform::CrtTextColor(7);
+  platform::CrtTextColor(platform::kLightGrey);
   platform::CrtGotoXY(layout::kPromptAt.x, layout::kPromptAt.y);
   textui::WriteClassColoured("Number of Lines(max. 255): ");
   int16_t lines = textui::NumberField(layout::kField, layout::kFieldStyle,

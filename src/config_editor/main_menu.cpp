@@ -11,6 +11,7 @@
 #include "platform/crt.h"
 #include "platform/dos_file.h"
 #include "platform/exit_chain.h"
+#include "platform/pc_colour.h"
 #include "textui/class_colour_writer.h"
 #include "textui/direct_screen.h"
 #include "textui/menu.h"
@@ -49,11 +50,11 @@ void LoadConfig() {
 }
 
 void ShowBanner() {
-  platform::CrtTextBackground(1);
+  platform::CrtTextBackground(platform::kBlue);
   platform::CrtGotoXY(1, 1);
   platform::CrtClearToEol();
   textui::WriteClassColoured(kBanner);
-  platform::CrtTextBackground(0);
+  platform::CrtTextBackground(platform::kBlack);
 }
 
 void ClearMenuArea() {
@@ -86,13 +87,13 @@ void ClearMenuArea() {
 
 int MainMenu() {
   ResetRememberedMessageItem();
-  platform::CrtTextColor(9);
-  platform::CrtTextBackground(0);
+  platform::CrtTextColor(platform::kLightBlue);
+  platform::CrtTextBackground(platform::kBlack);
   ClearMenuArea();
   textui::DrawBox(layout::kBoxTopLeft.x, layout::kBoxTopLeft.y, layout::kBoxBottomRight.x,
                   layout::kBoxBottomRight.y);
   int choice = textui::MenuSelect(MainMenuDefinition(), 1);
-  platform::CrtTextBackground(0);
+  platform::CrtTextBackground(platform::kBlack);
   ClearMenuArea();
   return choice;
 }

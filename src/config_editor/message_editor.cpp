@@ -7,6 +7,7 @@
 #include "config_editor/editor_files.h"
 #include "config_editor/screen_layout.h"
 #include "platform/crt.h"
+#include "platform/pc_colour.h"
 #include "text/text_utility.h"
 #include "textui/class_colour_writer.h"
 #include "textui/fields.h"
@@ -61,7 +62,7 @@ void DrawScreen() {
   textui::WriteClassColoured(" Your specified Message");
   // Rules under the headings and above the footer, joining the frame, and
   // the column between, from the top edge to the lower rule.
-  platform::CrtTextColor(9);
+  platform::CrtTextColor(platform::kLightBlue);
   std::string rule = "\xC3" + text::RepeatChar('\xC4', window.cols + 2) + "\xB4";
   for (int row : layout::kRuleRows) {
     platform::CrtGotoXY(window.x, row);
@@ -87,8 +88,8 @@ void ResetRememberedMessageItem() { rememberedItem = 1; }
 void StatusMessageScreen() {
   DrawScreen();
   for (;;) {
-    platform::CrtTextColor(7);
-    platform::CrtTextBackground(0);
+    platform::CrtTextColor(platform::kLightGrey);
+    platform::CrtTextBackground(platform::kBlack);
     for (int i = 0; i < kItemCount; ++i) {
       platform::CrtGotoXY(layout::kTextColumn, ItemRow(i));
       platform::CrtWrite(formats::GetConfigText(editorConfig, kItems[i].field));
@@ -104,7 +105,7 @@ void StatusMessageScreen() {
         textui::TextField(field, kEntryStyle, formats::GetConfigText(editorConfig, item.field));
     formats::SetConfigText(editorConfig, item.field, text);
     // Blank what is left of the field behind the new text.
-    platform::CrtTextBackground(0);
+    platform::CrtTextBackground(platform::kBlack);
     int length = static_cast<int>(text.size());
     if (length < layout::kTextWidth) {
       platform::CrtGotoXY(layout::kTextColumn + length, row);

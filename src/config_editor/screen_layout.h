@@ -2,6 +2,7 @@
 // screen and the styles they share, by name, for the screens and their tests.
 #pragma once
 
+#include "platform/pc_colour.h"
 #include "textui/fields.h"
 #include "textui/menu.h"
 #include "textui/screen_position.h"
@@ -10,15 +11,17 @@
 namespace config_editor {
 
 // Every menu: the highlight in white on blue, the other items on black.
-inline constexpr textui::MenuColours kMenuColours{
-    .highlightColour = 15, .itemBackground = 0, .highlightBackground = 1};
+inline constexpr textui::MenuColours kMenuColours{.highlightColour = platform::kWhite,
+                                                  .itemBackground = platform::kBlack,
+                                                  .highlightBackground = platform::kBlue};
 // The text fields: light cyan on blue over a row of light shade.
-inline constexpr textui::FieldStyle kEntryStyle{.colour = 11, .background = 1, .fillChar = '\xB0'};
+inline constexpr textui::FieldStyle kEntryStyle{
+    .colour = platform::kLightCyan, .background = platform::kBlue, .fillChar = '\xB0'};
 // Light blue frames on black, zooming open or opened at once.
 inline constexpr textui::WindowStyle kZoomingWindow{
-    .frameColour = 9, .background = 0, .zoomDelay = 1};
+    .frameColour = platform::kLightBlue, .background = platform::kBlack, .zoomDelay = 1};
 inline constexpr textui::WindowStyle kPlainWindow{
-    .frameColour = 9, .background = 0, .zoomDelay = 0};
+    .frameColour = platform::kLightBlue, .background = platform::kBlack, .zoomDelay = 0};
 
 namespace main_menu_layout {
 // The rows cleared around the menu, and the box the four items stand in.
@@ -47,7 +50,8 @@ namespace line_count_layout {
 inline constexpr textui::WindowPlace kWindow{.x = 20, .y = 11, .rows = 3, .cols = 31};
 inline constexpr textui::ScreenPosition kPromptAt{.x = 22, .y = 13};
 inline constexpr textui::FieldPlace kField{.at = {.x = 49, .y = 13}, .width = 3};
-inline constexpr textui::FieldStyle kFieldStyle{.colour = 1, .background = 2, .fillChar = '\xB0'};
+inline constexpr textui::FieldStyle kFieldStyle{
+    .colour = platform::kBlue, .background = platform::kGreen, .fillChar = '\xB0'};
 }  // namespace line_count_layout
 
 namespace semaphore_screen_layout {

@@ -22,6 +22,7 @@
 #include "platform/crt.h"
 #include "platform/exit_chain.h"
 #include "platform/keyboard.h"
+#include "platform/pc_colour.h"
 #include "platform/speaker.h"
 #include "text/text_utility.h"
 #include "text/whole_number.h"
@@ -239,7 +240,7 @@ void DrawScreen() {
     textui::WriteClassColoured(keys[i]);
   }
   // A rule between the items and the values, from the top to the bottom edge of the frame.
-  platform::CrtTextColor(9);
+  platform::CrtTextColor(platform::kLightBlue);
   const int bottom = window.y + window.rows + 1;
   for (int row = window.y; row <= bottom; ++row) {
     platform::CrtGotoXY(layout::kRuleColumn, row);
@@ -249,7 +250,7 @@ void DrawScreen() {
 
 void ShowCounter() {
   const textui::ScreenPosition& at = layout::kCounterAt;
-  platform::CrtTextBackground(0);
+  platform::CrtTextBackground(platform::kBlack);
   // Blank up to the box's frame, so a shorter counter leaves nothing behind.
   platform::CrtGotoXY(at.x, at.y);
   platform::CrtWrite(text::RepeatChar(' ', 16));
@@ -257,11 +258,11 @@ void ShowCounter() {
   textui::WriteClassColoured("record: ");
   int shown = state.isNew ? state.recordCount + 1 : state.currentRecord;
   int total = state.isNew ? state.recordCount + 1 : state.recordCount;
-  platform::CrtTextColor(14);
+  platform::CrtTextColor(platform::kYellow);
   platform::CrtWrite(std::to_string(shown));
-  platform::CrtTextColor(11);
+  platform::CrtTextColor(platform::kLightCyan);
   platform::CrtWrite("/");
-  platform::CrtTextColor(14);
+  platform::CrtTextColor(platform::kYellow);
   platform::CrtWrite(std::to_string(total));
 }
 

@@ -4,14 +4,13 @@
 #include <cstdint>
 
 #include "door/class_coloured.h"
+#include "platform/pc_colour.h"
 #include "session/session_output.h"
 
 namespace door {
 namespace {
 
 constexpr int kLineWidth = 80;
-constexpr uint8_t kBlack = 0;
-constexpr uint8_t kBlue = 1;
 
 constexpr std::string_view kProductName = "MORVANDEL V1.00";
 constexpr std::string_view kNotice = "  Who called and who is online, for every line";
@@ -34,12 +33,12 @@ std::string CentredOnLine(std::string_view text) {
 }
 
 void ShowBanner() {
-  session::SessionSetBackground(kBlack);
+  session::SessionSetBackground(platform::kBlack);
   session::SessionClearScreen();
-  session::SessionSetBackground(kBlue);
+  session::SessionSetBackground(platform::kBlue);
   WriteClassColoured(CentredOnLine(BannerText()));
   session::SessionClearToEol();
-  session::SessionSetBackground(kBlack);
+  session::SessionSetBackground(platform::kBlack);
   session::SessionWriteLine();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/crt.h"
 #include "platform/environment.h"
 #include "platform/exit_chain.h"
+#include "platform/pc_colour.h"
 #include "session/drop_exitinfo.h"
 #include "session/multitasker.h"
 #include "session/session_capture.h"
@@ -57,15 +58,15 @@ void SessionInit() {
 
   info.sessionActive = false;
   OutputState& output = Output();
-  output.currentForeground = 7;
-  output.currentBackground = 0;
+  output.currentForeground = platform::kLightGrey;
+  output.currentBackground = platform::kBlack;
   output.blinkBit = 0;
   output.cursorSaved = false;
   output.bottomRowReached = false;
   ResetStatus();  // no minutes charged yet
 
-  platform::CrtTextColor(7);
-  platform::CrtTextBackground(0);
+  platform::CrtTextColor(platform::kLightGrey);
+  platform::CrtTextBackground(platform::kBlack);
 }
 
 }  // namespace session

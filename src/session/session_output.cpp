@@ -6,6 +6,7 @@
 #include "session/session_output.h"
 
 #include "platform/crt.h"
+#include "platform/pc_colour.h"
 #include "platform/wait.h"
 #include "session/fossil.h"
 #include "session/session_capture.h"
@@ -146,13 +147,13 @@ void CursorPosition(std::string_view parameters, char final) {
 
 void ApplyRendition(uint8_t number) {
   if (number == 0) {
-    state.currentForeground = 7;
-    state.currentBackground = 0;
+    state.currentForeground = platform::kLightGrey;
+    state.currentBackground = platform::kBlack;
     state.blinkBit = 0;
   } else if (number == 1) {
     if (state.currentForeground < 8) state.currentForeground += 8;
   } else if (number == 5) {
-    state.blinkBit = 128;
+    state.blinkBit = platform::kBlink;
   } else if (number >= 30 && number <= 37) {
     uint8_t colour = kAnsiColour[number - 30];
     state.currentForeground = state.currentForeground > 7 ? colour + 8 : colour;
@@ -332,7 +333,7 @@ void SessionSetForeground(uint8_t colour) {
   }
   uint8_t newBlink;
   if (colour & 0x80) {
-    state.blinkBit = 128;
+    state.blinkBit = platform::kBlink;
     newBlink = 128;
     colour = static_cast<uint8_t>(colour - 128);
     sequence += "5;";

@@ -7,13 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/pc_colour.h"
+
 namespace session {
 
 struct OutputState {
   uint8_t cursorColumn = 0;
   uint8_t cursorRow = 0;
-  uint8_t currentForeground = 7;
-  uint8_t currentBackground = 0;
+  uint8_t currentForeground = platform::kLightGrey;
+  uint8_t currentBackground = platform::kBlack;
   uint8_t blinkBit = 0;
   bool cursorSaved = false;
   uint8_t savedColumn = 0;

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/crt.h"
 #include "platform/exit_chain.h"
+#include "platform/pc_colour.h"
 #include "session/bbs_config.h"
 #include "session/bbs_detect.h"
 #include "session/dorinfo.h"
@@ -30,19 +31,19 @@ const char kResetString[] = "\x1B[0;37;40m\x1B[2J\x1B[1;1H";
 void ShowBanner() {
   LocalClearScreen();
   BannerText banner = Banner();
-  LocalColour(15);
+  LocalColour(platform::kWhite);
   LocalWriteLine(banner.firstLine);
-  LocalColour(10);
+  LocalColour(platform::kLightGreen);
   LocalWriteLine(banner.secondStart + std::string(kSessionVersion) + banner.secondEnd);
-  LocalColour(15);
+  LocalColour(platform::kWhite);
   LocalWriteLine(banner.thirdLine);
   LocalWriteLine();
   SessionDelay(100);
-  LocalColour(7);
+  LocalColour(platform::kLightGrey);
 }
 
 [[noreturn]] void ShowNoBbsNotice() {
-  LocalColour(7);
+  LocalColour(platform::kLightGrey);
   for (const auto& group : NoBbsNotice()) {
     for (const std::string& line : group) {
       LocalWriteLine(line);
@@ -109,8 +110,8 @@ void SessionStartup() {
   SessionSendRaw(kResetString);
 
   OutputState& output = Output();
-  output.currentForeground = 7;
-  output.currentBackground = 0;
+  output.currentForeground = platform::kLightGrey;
+  output.currentBackground = platform::kBlack;
   output.blinkBit = 0;
   output.cursorColumn = 1;
   output.cursorRow = 1;

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/crt.h"
 #include "platform/exit_chain.h"
+#include "platform/pc_colour.h"
 #include "session/fossil.h"
 #include "session/session_info.h"
 #include "session/session_log.h"
@@ -19,8 +20,8 @@ namespace {
 constexpr int32_t kDaySeconds = 86400;
 constexpr int32_t kStatusRow = 25;
 constexpr size_t kStatusWidth = 79;  // column 80 would wrap and scroll the screen
-constexpr uint8_t kStatusForeground = 15;
-constexpr uint8_t kStatusBackground = 1;
+constexpr uint8_t kStatusForeground = platform::kWhite;
+constexpr uint8_t kStatusBackground = platform::kBlue;
 
 // Whole minutes since start-up already taken off timeLeftMinutes.
 int32_t chargedMinutes = 0;

@@ -1,16 +1,18 @@
 // The class colours of characters (code page 437 bytes).
 #include "text/character_class.h"
 
+#include "platform/pc_colour.h"
+
 namespace text {
 
 uint8_t CharacterClassColour(uint8_t c) {
-  if (c < 32) return 11;   // control characters
-  if (c == 32) return 15;  // blank
-  if (c >= '0' && c <= '9') return 11;
-  if (c >= 'A' && c <= 'Z') return 7;
-  if (c >= 'a' && c <= 'z') return 15;
-  if (c >= 123) return 11;  // above "z": box drawing, accents
-  return 9;                 // 33-47, 58-64, 91-96
+  if (c < 32) return platform::kLightCyan;  // control characters
+  if (c == 32) return platform::kWhite;     // blank
+  if (c >= '0' && c <= '9') return platform::kLightCyan;
+  if (c >= 'A' && c <= 'Z') return platform::kLightGrey;
+  if (c >= 'a' && c <= 'z') return platform::kWhite;
+  if (c >= 123) return platform::kLightCyan;  // above "z": box drawing, accents
+  return platform::kLightBlue;                // 33-47, 58-64, 91-96
 }
 
 }  // namespace text

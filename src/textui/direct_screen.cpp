@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/crt.h"
+#include "platform/pc_colour.h"
 #include "platform/screen.h"
 #include "text/text_utility.h"
 
@@ -50,8 +51,8 @@ void DrawBox(int x1, int y1, int x2, int y2) {
 }
 
 void ClearScreenPlain() {
-  platform::CrtTextColor(7);
-  platform::CrtTextBackground(0);
+  platform::CrtTextColor(platform::kLightGrey);
+  platform::CrtTextBackground(platform::kBlack);
   platform::CrtWindow(1, 1, platform::kScreenColumns, platform::kScreenRows);
   platform::CrtClearScreen();
 }

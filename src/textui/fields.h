@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/pc_colour.h"
 #include "textui/screen_position.h"
 
 namespace textui {
@@ -19,8 +20,8 @@ struct FieldPlace {
 
 // The colours of the typed text and the character that fills the rest.
 struct FieldStyle {
-  uint8_t colour = 7;
-  uint8_t background = 0;
+  uint8_t colour = platform::kLightGrey;
+  uint8_t background = platform::kBlack;
   char fillChar = ' ';
 };
 

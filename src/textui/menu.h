@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pc_colour.h"
 #include "textui/screen_position.h"
 
 namespace textui {
@@ -20,9 +21,9 @@ struct MenuItem {
 // The highlighted item in highlightColour on highlightBackground, the others
 // class-coloured on itemBackground.
 struct MenuColours {
-  uint8_t highlightColour = 15;
-  uint8_t itemBackground = 0;
-  uint8_t highlightBackground = 1;
+  uint8_t highlightColour = platform::kWhite;
+  uint8_t itemBackground = platform::kBlack;
+  uint8_t highlightBackground = platform::kBlue;
 };
 
 // Item 1 at the position, each further item one row lower.

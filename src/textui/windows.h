@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/pc_colour.h"
+
 namespace textui {
 
 // One saved rectangle: the frame plus one column to its right and one row
@@ -39,8 +41,8 @@ struct WindowPlace {
 // How a window is drawn: the frame's colour, the background its inside is
 // cleared in, and the milliseconds of each zoom step (0: opened at once).
 struct WindowStyle {
-  uint8_t frameColour = 7;
-  uint8_t background = 0;
+  uint8_t frameColour = platform::kLightGrey;
+  uint8_t background = platform::kBlack;
   uint16_t zoomDelay = 0;
 };
 

@@ -6,6 +6,7 @@
 
 #include "door/class_coloured.h"
 #include "platform/bios_keys.h"
+#include "platform/pc_colour.h"
 #include "session/session_input.h"
 #include "session/session_output.h"
 
@@ -76,27 +77,27 @@ static_assert(sizeof(kEditorNotice) - 1 == 25, "the notice fills the frame");
 void DrawEditorFrame() {
   const std::string rule(37, kHorizontal);
   session::SessionClearScreen();
-  session::SessionSetForeground(9);
+  session::SessionSetForeground(platform::kLightBlue);
   session::SessionWrite(std::string(12, ' ') + "\xDA");
-  session::SessionSetForeground(1);
+  session::SessionSetForeground(platform::kBlue);
   session::SessionWrite(rule);
-  session::SessionSetForeground(9);
+  session::SessionSetForeground(platform::kLightBlue);
   session::SessionWriteLine("\xBF");
 
-  session::SessionSetForeground(1);
+  session::SessionSetForeground(platform::kBlue);
   session::SessionWrite(std::string(12, kHorizontal) + "\xB4");
-  session::SessionSetBackground(1);
-  session::SessionSetForeground(11);
+  session::SessionSetBackground(platform::kBlue);
+  session::SessionSetForeground(platform::kLightCyan);
   door::WriteClassColoured(std::string(" MORV V1.00") + "+" + kEditorNotice);
-  session::SessionSetBackground(0);
-  session::SessionSetForeground(1);
+  session::SessionSetBackground(platform::kBlack);
+  session::SessionSetForeground(platform::kBlue);
   session::SessionWriteLine("\xC3" + std::string(28, kHorizontal));
 
-  session::SessionSetForeground(9);
+  session::SessionSetForeground(platform::kLightBlue);
   session::SessionWrite(std::string(12, ' ') + "\xC0");
-  session::SessionSetForeground(1);
+  session::SessionSetForeground(platform::kBlue);
   session::SessionWrite(rule);
-  session::SessionSetForeground(9);
+  session::SessionSetForeground(platform::kLightBlue);
   session::SessionWriteLine("\xD9");
   session::SessionWriteLine();
 }

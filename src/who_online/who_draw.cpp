@@ -10,6 +10,7 @@
 #include "door/class_coloured.h"
 #include "door/door_state.h"
 #include "platform/exit_chain.h"
+#include "platform/pc_colour.h"
 #include "session/session_output.h"
 #include "who_online/refresh_timer.h"
 #include "who_online/who_page.h"
@@ -22,7 +23,6 @@ using caller_lists::ClassColouredText;
 
 constexpr char kHorizontal = '\xC4';
 constexpr const char* kTagMark = "\xFE";
-constexpr uint8_t kYellow = 14;
 
 std::string CursorMove(int columns) { return "\x1b[" + std::to_string(columns) + "C"; }
 
@@ -59,7 +59,7 @@ int ScreenRowOf(int pageRow) { return pageRow * 2 + 6; }
 
 void DrawTagMark(const WhoPage& page, int line) {
   GotoXY(2, ScreenRowOf(line - page.firstLine + 1) + 1);
-  session::SessionSetForeground(kYellow);
+  session::SessionSetForeground(platform::kYellow);
   session::SessionWrite(page.tags[line] ? kTagMark : " ");
 }
 

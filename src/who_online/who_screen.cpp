@@ -3,6 +3,7 @@
 
 #include "door/door_config.h"
 #include "platform/bios_keys.h"
+#include "platform/pc_colour.h"
 #include "session/session_input.h"
 #include "session/session_output.h"
 #include "who_online/node_messages.h"
@@ -14,7 +15,6 @@
 namespace who_online {
 namespace {
 
-constexpr uint8_t kBlinkingWhite = 143;
 constexpr const char* kCursorMark = "\xF9";
 
 void GotoRow(int column, int row) {
@@ -23,7 +23,7 @@ void GotoRow(int column, int row) {
 
 void DrawCursor(const WhoPage& page) {
   GotoRow(2, ScreenRowOf(page.cursorRow));
-  session::SessionSetForeground(kBlinkingWhite);
+  session::SessionSetForeground(platform::Blinking(platform::kWhite));
   session::SessionWrite(kCursorMark);
 }
 
