@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/dos_error.h"
+
 namespace caller_lists {
 namespace {
 
@@ -43,14 +45,14 @@ int VisitWholeRecords(platform::DosFile& file, size_t recordSize, int64_t first,
     size_t got = 0;
     error = platform::DosRead(file, block.data(), records * recordSize, &got);
     // A file cut short meanwhile gives the whole records that did arrive.
-    if (error == 100)
+    if (error == platform::kDosReadPastEnd)
       records = got / recordSize;
     else if (error != 0)
       return error;
     for (size_t k = 0; k < records; ++k) {
       if (!visit(index++, block.data() + k * recordSize)) return 0;
     }
-    if (error == 100) return 0;
+    if (error == platform::kDosReadPastEnd) return 0;
     remaining -= static_cast<int64_t>(records);
   }
   return 0;

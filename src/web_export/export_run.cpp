@@ -17,6 +17,7 @@
 #include "door/exclusion_list.h"
 #include "door/file_failure.h"
 #include "platform/clock.h"
+#include "platform/dos_error.h"
 #include "platform/environment.h"
 #include "platform/host_notice.h"
 #include "session/utility.h"
@@ -35,21 +36,21 @@ using who_online::WhoRow;
 
 std::string MeaningOf(int error) {
   switch (error) {
-    case 2:
+    case platform::kDosFileNotFound:
       return ": file not found";
-    case 3:
+    case platform::kDosPathNotFound:
       return ": path not found";
-    case 4:
+    case platform::kDosTooManyOpenFiles:
       return ": too many open files";
-    case 5:
+    case platform::kDosAccessDenied:
       return ": access denied";
-    case 6:
+    case platform::kDosInvalidHandle:
       return ": invalid handle";
-    case 29:
+    case platform::kDosWriteFault:
       return ": write fault";
-    case 30:
+    case platform::kDosReadFault:
       return ": read fault";
-    case 100:
+    case platform::kDosReadPastEnd:
       return ": read past the end of the file";
     default:
       return "";
