@@ -1,11 +1,13 @@
 // The text field and the number field, driven by key bytes as the keyboard
-// delivers them, with what they leave on the screen.
+// delivers them, with what they leave on the screen; the tones' durations
+// pass on a fake clock.
 #include "textui/fields.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/speaker.h"
@@ -15,6 +17,10 @@ namespace textui {
 namespace {
 
 constexpr char kFill = '\xB0';
+// How long a refused key sounds: a short beep in a text field, half a second
+// in a number field.
+constexpr int64_t kBeepMs = 50;
+constexpr int64_t kNumberToneMs = 500;
 
 // The fields of the editor's screens and their styles.
 constexpr FieldPlace kLineField{.at = {.x = 22, .y = 10}, .width = 3};
@@ -26,7 +32,10 @@ constexpr FieldStyle kPlain{.colour = 7, .background = 0, .fillChar = kFill};
 
 class FieldsTest : public ::testing::Test {
  protected:
-  void SetUp() override { test_support::ResetProcessState(); }
+  void SetUp() override {
+    test_support::ResetProcessState();
+    platform::SetClockForTesting(&clock_);
+  }
   // Every key given to a field is read by it, no more and no less.
   void TearDown() override {
     EXPECT_FALSE(platform::KeyPressed());
@@ -38,6 +47,8 @@ class FieldsTest : public ::testing::Test {
                                                             static_cast<size_t>(width)));
   }
   static std::string Cells(const FieldPlace& field) { return Cells(field.at, field.width); }
+
+  platform::FakeClock clock_;
 };
 
 TEST_F(FieldsTest, WidthThreeTextFieldHoldingAll) {
@@ -96,9 +107,11 @@ TEST_F(FieldsTest, ExtendedKeysSoundTheToneAndLeaveTheText) {
   };
   for (const auto& c : cases) {
     int tones = platform::ToneCount();
+    const int64_t started = clock_.monotonic;
     platform::PushKeysForTesting(c.keys);
     EXPECT_EQ(TextField(c.field, kPlain, c.initial), c.result) << c.keys;
     EXPECT_EQ(platform::ToneCount(), tones + c.tones) << c.keys;
+    EXPECT_EQ(clock_.monotonic - started, c.tones * kBeepMs) << c.keys;
     const size_t fill = static_cast<size_t>(c.field.width) - c.shown.size();
     EXPECT_EQ(Cells(c.field), c.shown + std::string(fill, kFill)) << c.keys;
   }
@@ -140,6 +153,7 @@ TEST_F(FieldsTest, NumberFieldSoundsTheToneForEveryOtherKey) {
   platform::PushKeysForTesting("a5\r");
   EXPECT_EQ(NumberField(kLineCountField, kLineCountStyle, 0), 5);
   EXPECT_EQ(platform::ToneCount(), tones + 1);
+  EXPECT_EQ(clock_.monotonic, kNumberToneMs);
   EXPECT_EQ(Cells(kLineCountField), "05\xB0");
 }
 
@@ -169,9 +183,11 @@ TEST_F(FieldsTest, NumberFieldTakesAnExtendedKeyAsOneKeyItIgnores) {
   };
   for (const auto& c : cases) {
     int tones = platform::ToneCount();
+    const int64_t started = clock_.monotonic;
     platform::PushKeysForTesting(c.keys);
     EXPECT_EQ(NumberField(kLineCountField, kLineCountStyle, c.initial), c.result) << c.keys;
     EXPECT_EQ(platform::ToneCount(), tones + c.tones) << c.keys;
+    EXPECT_EQ(clock_.monotonic - started, c.tones * kNumberToneMs) << c.keys;
     EXPECT_EQ(Cells(kLineCountField), c.shown) << c.keys;
   }
 }
