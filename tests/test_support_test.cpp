@@ -18,6 +18,8 @@
 #include "formats/config_record.h"
 #include "platform/byte_fields.h"
 #include "platform/clock.h"
+#include "platform/host_notice.h"
+#include "session/session_info.h"
 #include "support/bbs_files.h"
 #include "support/child_process.h"
 #include "support/process_state.h"
@@ -25,6 +27,7 @@
 #include "support/telnet_pane.h"
 #include "support/temp_dir.h"
 #include "who_online/refresh_timer.h"
+#include "who_online/who_page.h"
 
 namespace ts = test_support;
 
@@ -218,7 +221,8 @@ TEST(BbsFilesTest, FieldsAtTheirOffsetsAndFillerElsewhere) {
 }
 
 // What one test leaves in the modules is gone for the next: the door's run
-// state and MORV.CFG record, the /WHO redraw timer, the editor's record.
+// state and MORV.CFG record, the /WHO redraw timer and page, the editor's
+// record and directory, the session's info, the host notices.
 TEST(ProcessStateTest, TheResetLeavesTheModulesAsAFreshProgramHasThem) {
   ts::ResetProcessState();
   ts::TempDir dir;
@@ -227,19 +231,29 @@ TEST(ProcessStateTest, TheResetLeavesTheModulesAsAFreshProgramHasThem) {
   door::ReadConfig();
   ASSERT_EQ(door::Config().bytes, formats::DefaultConfigRecord().bytes);
   ASSERT_NE(door::Config().bytes, formats::ConfigRecord{}.bytes);
-  config_editor::editorConfig = formats::DefaultConfigRecord();
+  config_editor::EditorConfig() = formats::DefaultConfigRecord();
   platform::FakeClock clock;
   clock.monotonic = 500000;
   platform::SetClockForTesting(&clock);
   who_online::StartRefreshTimer();
+  who_online::Page().lineCount = 40;
+  config_editor::EditorDirectory() = dir.path() + "/";
+  session::Info().userName = "SAM";
+  platform::SetHostNoticeSilencer([] { return true; });
+  platform::HostNotice("left by the test before");
 
   ts::ResetProcessState();
 
   EXPECT_EQ(door::State().programDirectory, "");
   EXPECT_EQ(door::Config().bytes, formats::ConfigRecord{}.bytes);
-  EXPECT_EQ(config_editor::editorConfig.bytes, formats::ConfigRecord{}.bytes);
+  EXPECT_EQ(config_editor::EditorConfig().bytes, formats::ConfigRecord{}.bytes);
   EXPECT_EQ(who_online::RefreshDeadlineMs(who_online::kRefreshSeconds),
             who_online::kRefreshSeconds * 1000);
+  EXPECT_EQ(who_online::Page().lineCount, who_online::kLinesPerPage);
+  EXPECT_EQ(config_editor::EditorDirectory(), "");
+  EXPECT_EQ(session::Info().userName, "");
+  EXPECT_TRUE(platform::HostNoticesForTesting().empty());
+  platform::SetHostNoticeSilencer(nullptr);
 }
 
 }  // namespace

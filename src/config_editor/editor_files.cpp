@@ -4,11 +4,19 @@
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
+#include "platform/state_reset.h"
 
 namespace config_editor {
 
+namespace {
+
 formats::ConfigRecord editorConfig;
 std::string programDirectory;
+
+}  // namespace
+
+formats::ConfigRecord& EditorConfig() { return editorConfig; }
+std::string& EditorDirectory() { return programDirectory; }
 
 std::string ProgramDirectoryOf(std::string_view programPath) {
   std::string directory = platform::DirectoryPart(programPath);
@@ -16,8 +24,8 @@ std::string ProgramDirectoryOf(std::string_view programPath) {
   return directory;
 }
 
-std::string ConfigFileName() { return programDirectory + "MORV.CFG"; }
-std::string SemaphoreTableName() { return programDirectory + "SEMA.DAT"; }
+std::string ConfigFileName() { return EditorDirectory() + "MORV.CFG"; }
+std::string SemaphoreTableName() { return EditorDirectory() + "SEMA.DAT"; }
 
 int CreateSemaphoreTableIfMissing() {
   platform::DosFile table;
@@ -33,5 +41,15 @@ int CreateSemaphoreTableIfMissing() {
   if (error != 0) return error;
   return platform::DosClose(table);
 }
+
+namespace {
+
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterStateReset(platform::ResetStage::kState, [] {
+      editorConfig = formats::ConfigRecord{};
+      programDirectory.clear();
+    });
+
+}  // namespace
 
 }  // namespace config_editor

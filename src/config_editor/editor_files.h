@@ -11,9 +11,9 @@
 namespace config_editor {
 
 // Loaded at start-up, changed by the screens, written by EXIT & SAVE.
-extern formats::ConfigRecord editorConfig;
-// Ends in a separator.
-extern std::string programDirectory;
+formats::ConfigRecord& EditorConfig();
+// The program's directory, ending in a separator.
+std::string& EditorDirectory();
 
 // The directory part of the program's full path, ending in its separator.
 std::string ProgramDirectoryOf(std::string_view programPath);

@@ -47,8 +47,8 @@ class EditorTest : public ::testing::Test {
     test_support::ResetProcessState();
     // Waiting for a key with none left ends the run here instead of blocking.
     platform::AddWaitSource({nullptr, []() -> bool { throw KeysRanOut{}; }, nullptr});
-    programDirectory = dir.path() + "/";
-    editorConfig = formats::DefaultConfigRecord();
+    EditorDirectory() = dir.path() + "/";
+    EditorConfig() = formats::DefaultConfigRecord();
   }
   void TearDown() override { test_support::ResetProcessState(); }
 

@@ -19,10 +19,10 @@ void NumberOfLinesWindow() {
   platform::CrtGotoXY(layout::kPromptAt.x, layout::kPromptAt.y);
   textui::WriteClassColoured("Number of Lines(max. 255): ");
   int16_t lines = textui::NumberField(layout::kField, layout::kFieldStyle,
-                                      formats::NumberOfLines(editorConfig));
+                                      formats::NumberOfLines(EditorConfig()));
   if (lines >= 256) lines = 255;
   if (lines <= 0) lines = 1;
-  formats::SetNumberOfLines(editorConfig, lines);
+  formats::SetNumberOfLines(EditorConfig(), lines);
   textui::CloseWindow(true);
 }
 

@@ -25,9 +25,9 @@ TEST_F(LineCountTest, StoresTheNumberWithinOneTo255) {
   };
   for (const auto& c : cases) {
     SetUp();
-    formats::SetNumberOfLines(editorConfig, c.before);
+    formats::SetNumberOfLines(EditorConfig(), c.before);
     EXPECT_FALSE(RunUntilWaiting(c.keys, NumberOfLinesWindow)) << c.keys;
-    EXPECT_EQ(formats::NumberOfLines(editorConfig), c.after) << c.before << " " << c.keys;
+    EXPECT_EQ(formats::NumberOfLines(EditorConfig()), c.after) << c.before << " " << c.keys;
   }
 }
 

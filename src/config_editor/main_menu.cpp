@@ -42,10 +42,10 @@ const textui::Menu& MainMenuDefinition() {
 void LoadConfig() {
   std::string name = ConfigFileName();
   if (platform::FileExists(name)) {
-    int rc = formats::ReadConfigFile(name, &editorConfig, platform::kOpenReadWrite);
+    int rc = formats::ReadConfigFile(name, &EditorConfig(), platform::kOpenReadWrite);
     if (rc != 0) platform::RunError(rc);
   } else {
-    editorConfig = formats::DefaultConfigRecord();
+    EditorConfig() = formats::DefaultConfigRecord();
   }
 }
 
@@ -79,7 +79,7 @@ void ClearMenuArea() {
       "ck ins Dos....");
   platform::CrtWriteLine();
   platform::CrtWriteLine();
-  int rc = formats::WriteConfigFile(ConfigFileName(), editorConfig);
+  int rc = formats::WriteConfigFile(ConfigFileName(), EditorConfig());
   if (rc == 0) rc = CreateSemaphoreTableIfMissing();
   if (rc != 0) platform::RunError(rc);
   platform::Halt(0);
@@ -102,7 +102,7 @@ int MainMenu() {
 
 void RunConfigEditor(std::string_view directory) {
   textui::InitWindows();
-  programDirectory = std::string(directory);
+  EditorDirectory() = std::string(directory);
   LoadConfig();
   textui::ClearScreenPlain();
   textui::InitWindows();

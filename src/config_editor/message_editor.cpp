@@ -8,6 +8,7 @@
 #include "config_editor/screen_layout.h"
 #include "platform/crt.h"
 #include "platform/pc_colour.h"
+#include "platform/state_reset.h"
 #include "text/text_utility.h"
 #include "textui/class_colour_writer.h"
 #include "textui/fields.h"
@@ -92,7 +93,7 @@ void StatusMessageScreen() {
     platform::CrtTextBackground(platform::kBlack);
     for (int i = 0; i < kItemCount; ++i) {
       platform::CrtGotoXY(layout::kTextColumn, ItemRow(i));
-      platform::CrtWrite(formats::GetConfigText(editorConfig, kItems[i].field));
+      platform::CrtWrite(formats::GetConfigText(EditorConfig(), kItems[i].field));
     }
     int choice = textui::MenuSelect(MessageMenu(), rememberedItem);
     if (choice < 1 || choice > kItemCount) break;  // Escape
@@ -102,8 +103,8 @@ void StatusMessageScreen() {
     const textui::FieldPlace field{.at = {.x = layout::kTextColumn, .y = row},
                                    .width = layout::kTextWidth};
     std::string text =
-        textui::TextField(field, kEntryStyle, formats::GetConfigText(editorConfig, item.field));
-    formats::SetConfigText(editorConfig, item.field, text);
+        textui::TextField(field, kEntryStyle, formats::GetConfigText(EditorConfig(), item.field));
+    formats::SetConfigText(EditorConfig(), item.field, text);
     // Blank what is left of the field behind the new text.
     platform::CrtTextBackground(platform::kBlack);
     int length = static_cast<int>(text.size());
@@ -114,5 +115,12 @@ void StatusMessageScreen() {
   }
   textui::CloseWindow(true);
 }
+
+namespace {
+
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterStateReset(platform::ResetStage::kState, ResetRememberedMessageItem);
+
+}  // namespace
 
 }  // namespace config_editor

@@ -27,7 +27,9 @@ class MessageEditorTest : public EditorTest {
     EXPECT_FALSE(RunUntilWaiting(keys, StatusMessageScreen)) << "the screen waited for another key";
     EXPECT_FALSE(platform::KeyPressed()) << "keys left over";
   }
-  static std::string Text(ConfigText field) { return formats::GetConfigText(editorConfig, field); }
+  static std::string Text(ConfigText field) {
+    return formats::GetConfigText(EditorConfig(), field);
+  }
   static std::string Down(int times) {
     std::string keys;
     for (int i = 0; i < times; ++i) keys += kDown;
@@ -42,13 +44,13 @@ TEST_F(MessageEditorTest, EachItemEditsItsField) {
       ConfigText::kDoorText,     ConfigText::kMailText,          ConfigText::kNoUserText};
   for (int item = 1; item <= 9; ++item) {
     SetUp();
-    formats::ConfigRecord before = editorConfig;
+    formats::ConfigRecord before = EditorConfig();
     ConfigText field = fields[item - 1];
     RunToEnd(Down(item - 1) + kEnter + "#" + kEnter + kEscape);
     EXPECT_EQ(Text(field), formats::GetConfigText(before, field) + "#") << "item " << item;
     // Nothing else of the record changed.
     formats::SetConfigText(before, field, Text(field));
-    EXPECT_EQ(editorConfig.bytes, before.bytes) << "item " << item;
+    EXPECT_EQ(EditorConfig().bytes, before.bytes) << "item " << item;
   }
 }
 
@@ -56,7 +58,7 @@ TEST_F(MessageEditorTest, ItemFourIsTheNewUserTextOnRowTen) {
   RunUntilWaiting(Down(3) + kEnter + Backspaces(14) + "Neuer Anrufer" + kEnter,
                   StatusMessageScreen);
   EXPECT_EQ(Text(ConfigText::kNewUserText), "Neuer Anrufer");
-  EXPECT_EQ(editorConfig.bytes[1802], 13);
+  EXPECT_EQ(EditorConfig().bytes[1802], 13);
   EXPECT_EQ(ScreenText(kTextColumn, ItemRow(4), kTextWidth),
             "Neuer Anrufer" + std::string(32, ' '));
   EXPECT_EQ(ScreenText(kMenuAt.x, ItemRow(4), 22), " NEW USER LOGON       ");
@@ -72,10 +74,10 @@ TEST_F(MessageEditorTest, EscapeInTheFieldKeepsTheText) {
 }
 
 TEST_F(MessageEditorTest, CursorAndFunctionKeysInTheFieldLeaveTheText) {
-  const formats::ConfigRecord before = editorConfig;
+  const formats::ConfigRecord before = EditorConfig();
   int tones = platform::ToneCount();
   RunToEnd(kEnter + kLeft + kF1 + kEnter + kEscape);
-  EXPECT_EQ(editorConfig.bytes, before.bytes);
+  EXPECT_EQ(EditorConfig().bytes, before.bytes);
   EXPECT_EQ(platform::ToneCount(), tones + 2);
   RunToEnd(kEnter + "!" + kLeft + kEnter + kEscape);
   EXPECT_EQ(Text(ConfigText::kBrowsingText), "browsing (in Menu)!");

@@ -9,6 +9,7 @@
 #include "platform/crt.h"
 #include "platform/exit_chain.h"
 #include "platform/screen.h"
+#include "platform/state_reset.h"
 
 namespace config_editor {
 namespace {
@@ -50,6 +51,11 @@ void InstallRuntimeErrorReport() {
   platform::SetExitHandler(ReportRuntimeError);
 }
 
-void ResetRuntimeErrorReportForTesting() { previousHandler = nullptr; }
+namespace {
+
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterStateReset(platform::ResetStage::kState, [] { previousHandler = nullptr; });
+
+}  // namespace
 
 }  // namespace config_editor

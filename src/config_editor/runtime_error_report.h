@@ -13,8 +13,5 @@ std::string RuntimeErrorText(int code, uint16_t segment, uint16_t offset);
 // Puts the report in front of the exit-handler chain; it hands on to the
 // handler it found.
 void InstallRuntimeErrorReport();
-// Forgets the handler the report would hand on to (the exit chain itself is
-// reset by the platform).
-void ResetRuntimeErrorReportForTesting();
 
 }  // namespace config_editor

@@ -412,7 +412,7 @@ TEST_F(SemaphoreEditorTest, UnreadableTableEndsWithRuntimeError5AndStays) {
 // No directory to create it in: run-time error 3, as for every other file
 // operation there.
 TEST_F(SemaphoreEditorTest, MissingDirectoryEndsWithRuntimeError3) {
-  programDirectory = dir.path() + "/gone/";
+  EditorDirectory() = dir.path() + "/gone/";
   EXPECT_EQ(RunUntilEnd("", SemaphoreEditor), 3);
   EXPECT_TRUE(platform::EndingWithRunError());
 }

@@ -3,6 +3,7 @@
 
 #include "door/door_state.h"
 #include "platform/exit_chain.h"
+#include "platform/state_reset.h"
 
 namespace door {
 namespace {
@@ -22,6 +23,11 @@ void ReadConfig() {
 
 const formats::ConfigRecord& Config() { return config; }
 
-void ResetConfigForTesting() { config = formats::ConfigRecord{}; }
+namespace {
+
+[[maybe_unused]] const bool kResetRegistered = platform::RegisterStateReset(
+    platform::ResetStage::kState, [] { config = formats::ConfigRecord{}; });
+
+}  // namespace
 
 }  // namespace door

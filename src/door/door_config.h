@@ -14,7 +14,5 @@ void ReadConfig();
 // The same read, its failure given back instead of ending the program.
 FileFailure LoadConfig();
 const formats::ConfigRecord& Config();
-// The record as before any ReadConfig: all zero.
-void ResetConfigForTesting();
 
 }  // namespace door

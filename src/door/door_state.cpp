@@ -1,6 +1,8 @@
 // The one instance of the door application's run state.
 #include "door/door_state.h"
 
+#include "platform/state_reset.h"
+
 namespace door {
 namespace {
 
@@ -10,5 +12,12 @@ DoorState state;
 
 DoorState& State() { return state; }
 void ResetDoorStateForTesting() { state = DoorState{}; }
+
+namespace {
+
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterStateReset(platform::ResetStage::kState, ResetDoorStateForTesting);
+
+}  // namespace
 
 }  // namespace door

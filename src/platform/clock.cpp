@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "platform/state_reset.h"
+
 namespace platform {
 namespace {
 
@@ -88,5 +90,12 @@ void FakeClock::Advance(int64_t ms) {
     }
   }
 }
+
+namespace {
+
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterStateReset(platform::ResetStage::kState, [] { SetClockForTesting(nullptr); });
+
+}  // namespace
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 #include "platform/console.h"
 #include "platform/screen.h"
+#include "platform/state_reset.h"
 
 namespace platform {
 namespace {
@@ -154,5 +155,12 @@ void ResetScreenForTesting() {
   crt = CrtState{};
   for (int row = 1; row <= kScreenRows; ++row) FillCells(1, kScreenColumns, row, 7);
 }
+
+namespace {
+
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterStateReset(platform::ResetStage::kState, ResetScreenForTesting);
+
+}  // namespace
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/state_reset.h"
+
 namespace platform {
 namespace {
 
@@ -37,5 +39,12 @@ void SetCommandLine(int argc, char** argv) {
 
 void SetParametersForTesting(std::vector<std::string> params) { parameters = std::move(params); }
 const std::vector<std::string>& Parameters() { return parameters; }
+
+namespace {
+
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterStateReset(platform::ResetStage::kState, [] { parameters.clear(); });
+
+}  // namespace
 
 }  // namespace platform

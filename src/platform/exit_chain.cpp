@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/state_reset.h"
+
 extern "C" char __executable_start;  // start of the program image (GNU ld)
 
 namespace platform {
@@ -89,5 +91,12 @@ void ResetExitStateForTesting() {
   cleanups.clear();
   cleanupsRun = false;
 }
+
+namespace {
+
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterStateReset(platform::ResetStage::kState, ResetExitStateForTesting);
+
+}  // namespace
 
 }  // namespace platform

@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+#include "platform/state_reset.h"
+
 namespace platform {
 namespace {
 
@@ -47,5 +49,13 @@ const FileCalls& Fs() { return *inUse; }
 void SetFileCallsForTesting(const FileCalls* calls) {
   inUse = calls != nullptr ? calls : &kHostCalls;
 }
+
+namespace {
+
+// The host calls are back before anything is closed through them.
+[[maybe_unused]] const bool kResetRegistered = platform::RegisterStateReset(
+    platform::ResetStage::kSeams, [] { SetFileCallsForTesting(nullptr); });
+
+}  // namespace
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include <errno.h>
 #include <unistd.h>
 
+#include "platform/state_reset.h"
+
 namespace platform {
 namespace {
 
@@ -60,5 +62,12 @@ void ResetHostNoticesForTesting() {
   notices = Notices{};
   notices.silenced = silenced;
 }
+
+namespace {
+
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterStateReset(platform::ResetStage::kState, ResetHostNoticesForTesting);
+
+}  // namespace
 
 }  // namespace platform

@@ -18,6 +18,7 @@
 #include "platform/console_terminal.h"
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
+#include "platform/state_reset.h"
 #include "platform/wait.h"
 
 namespace platform {
@@ -186,6 +187,11 @@ void PushKeysForTesting(std::string_view bytes) {
   for (char ch : bytes) keyboard.pushed.push_back(static_cast<uint8_t>(ch));
 }
 
-void ResetKeyboardForTesting() { keyboard = Keyboard{}; }
+namespace {
+
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterStateReset(platform::ResetStage::kState, [] { keyboard = Keyboard{}; });
+
+}  // namespace
 
 }  // namespace platform

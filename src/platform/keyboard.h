@@ -22,6 +22,5 @@ BiosKey ReadBiosKey();
 // Test support: key bytes in BIOS form (an extended key as 0 and its scan
 // code) delivered before any from the terminal.
 void PushKeysForTesting(std::string_view bytes);
-void ResetKeyboardForTesting();
 
 }  // namespace platform

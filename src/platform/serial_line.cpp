@@ -27,6 +27,7 @@
 #include "platform/host_notice.h"
 #include "platform/line_target.h"
 #include "platform/signals.h"
+#include "platform/state_reset.h"
 #include "platform/telnet.h"
 #include "platform/wait.h"
 
@@ -676,5 +677,13 @@ long LineWriteCallsForTesting() { return writeCalls; }
 
 void SetModemLinesQueryForTesting(ModemLinesQuery query) { modemLinesQuery = query; }
 long ModemLineQueriesForTesting() { return modemLineQueries; }
+
+namespace {
+
+// After the line is closed: the close may still ask for the modem lines.
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterStateReset(platform::ResetStage::kState, [] { modemLinesQuery = nullptr; });
+
+}  // namespace
 
 }  // namespace platform

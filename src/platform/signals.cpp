@@ -9,6 +9,7 @@
 #include <csignal>
 
 #include "platform/exit_chain.h"
+#include "platform/state_reset.h"
 
 namespace platform {
 namespace {
@@ -83,5 +84,12 @@ void ResetSignalsForTesting() {
   hangupNoted = 0;
   hangupIsCarrierLoss = 0;
 }
+
+namespace {
+
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterStateReset(platform::ResetStage::kState, ResetSignalsForTesting);
+
+}  // namespace
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/signals.h"
+#include "platform/state_reset.h"
 
 namespace platform {
 namespace {
@@ -158,5 +159,12 @@ void Pause(int64_t ms) {
     poll(&fd, wake >= 0 ? 1 : 0, static_cast<int>(remaining));
   }
 }
+
+namespace {
+
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterStateReset(platform::ResetStage::kState, ResetWaitForTesting);
+
+}  // namespace
 
 }  // namespace platform

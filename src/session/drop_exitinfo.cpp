@@ -13,6 +13,7 @@
 #include "platform/dos_whole_file.h"
 #include "platform/environment.h"
 #include "platform/exit_chain.h"
+#include "platform/state_reset.h"
 #include "session/session_info.h"
 #include "session/session_startup_local.h"
 #include "session/utility.h"
@@ -141,5 +142,12 @@ void WriteBackDropFile() {
 }
 
 void ResetDropFileState() { dropFileNode = 0; }
+
+namespace {
+
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterStateReset(platform::ResetStage::kState, ResetDropFileState);
+
+}  // namespace
 
 }  // namespace session

@@ -10,6 +10,7 @@
 #include "platform/environment.h"
 #include "platform/host_notice.h"
 #include "platform/serial_line.h"
+#include "platform/state_reset.h"
 #include "session/caller_charset.h"
 
 namespace session {
@@ -157,5 +158,14 @@ uint8_t FossilPeekChar() {
   DecodeUntilACharacter();
   return translation.typed.front();
 }
+
+namespace {
+
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterStateReset(platform::ResetStage::kHeldFiles, [] {
+      if (platform::LineIsOpen()) FossilClose(0);
+    });
+
+}  // namespace
 
 }  // namespace session

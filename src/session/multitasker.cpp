@@ -4,6 +4,7 @@
 #include "session/multitasker.h"
 
 #include "platform/speaker.h"
+#include "platform/state_reset.h"
 
 namespace session {
 namespace {
@@ -17,5 +18,12 @@ void DetectMultitasker() { multitaskerKind = kNoMultitasker; }
 void ReleaseTimeSlice() { platform::ReleaseProcessorSlice(); }
 
 uint16_t CurrentMultitasker() { return multitaskerKind; }
+
+namespace {
+
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterStateReset(platform::ResetStage::kState, DetectMultitasker);
+
+}  // namespace
 
 }  // namespace session

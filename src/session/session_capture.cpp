@@ -9,6 +9,7 @@
 #include "platform/dos_file.h"
 #include "platform/dos_whole_file.h"
 #include "platform/exit_chain.h"
+#include "platform/state_reset.h"
 #include "platform/wait.h"
 
 namespace session {
@@ -29,6 +30,15 @@ int WriteBuffered() {
   std::string pending;
   pending.swap(captureBuffer);
   return platform::DosWrite(captureFile, pending.data(), pending.size());
+}
+
+// For the next test: the file is closed as it is, and nothing ends here.
+void LetGoOfCaptureFile() {
+  testMode = false;
+  if (!captureOpen) return;
+  captureOpen = false;
+  (void)WriteBuffered();
+  (void)platform::DosClose(captureFile);
 }
 
 }  // namespace
@@ -71,5 +81,12 @@ void CloseCaptureFile() {
   if (written != 0) platform::RunError(written);
   if (closed != 0) platform::RunError(closed);
 }
+
+namespace {
+
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterStateReset(platform::ResetStage::kHeldFiles, LetGoOfCaptureFile);
+
+}  // namespace
 
 }  // namespace session

@@ -4,6 +4,7 @@
 #include "formats/config_bbs_record.h"
 #include "formats/config_pro_record.h"
 #include "formats/config_ra_record.h"
+#include "platform/state_reset.h"
 
 namespace session {
 namespace {
@@ -45,6 +46,11 @@ formats::ExitInfoKind ExitInfoKindOf(uint8_t bbsKind) {
 }
 
 SessionInfo& Info() { return info; }
-void ResetSessionInfoForTesting() { info = SessionInfo{}; }
+namespace {
+
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterStateReset(platform::ResetStage::kState, [] { info = SessionInfo{}; });
+
+}  // namespace
 
 }  // namespace session

@@ -54,6 +54,5 @@ struct SessionInfo {
 
 // The one instance, owned by the session layer.
 SessionInfo& Info();
-void ResetSessionInfoForTesting();
 
 }  // namespace session

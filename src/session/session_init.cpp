@@ -7,6 +7,7 @@
 #include "platform/environment.h"
 #include "platform/exit_chain.h"
 #include "platform/pc_colour.h"
+#include "platform/state_reset.h"
 #include "session/drop_exitinfo.h"
 #include "session/multitasker.h"
 #include "session/session_capture.h"
@@ -68,5 +69,12 @@ void SessionInit() {
   platform::CrtTextColor(platform::kLightGrey);
   platform::CrtTextBackground(platform::kBlack);
 }
+
+namespace {
+
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterStateReset(platform::ResetStage::kState, [] { initState = InitState{}; });
+
+}  // namespace
 
 }  // namespace session

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
+#include "platform/state_reset.h"
 #include "platform/wait.h"
 #include "session/fossil.h"
 #include "session/session_info.h"
@@ -116,5 +117,12 @@ void ResetKeyQueue() {
   keyQueue = KeyQueue{};
   remoteKeys = platform::KeyDecoder{};
 }
+
+namespace {
+
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterStateReset(platform::ResetStage::kState, ResetKeyQueue);
+
+}  // namespace
 
 }  // namespace session

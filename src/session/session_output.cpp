@@ -7,6 +7,7 @@
 
 #include "platform/crt.h"
 #include "platform/pc_colour.h"
+#include "platform/state_reset.h"
 #include "platform/wait.h"
 #include "session/fossil.h"
 #include "session/session_capture.h"
@@ -252,8 +253,6 @@ void CarryOutSequence(std::string_view parameters, char final) {
 }  // namespace
 
 OutputState& Output() { return state; }
-void ResetOutputForTesting() { state = OutputState{}; }
-
 void SessionSendRaw(std::string_view text) {
   if (TestMode()) CaptureBytes(text);
   const SessionInfo& info = Info();
@@ -378,5 +377,12 @@ uint8_t SessionWhereY() { return static_cast<uint8_t>(platform::CrtWhereY()); }
 void SessionDelay(uint16_t milliseconds) {
   if (!platform::Delay(milliseconds)) SessionUpdateStatus(false);
 }
+
+namespace {
+
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterStateReset(platform::ResetStage::kState, [] { state = OutputState{}; });
+
+}  // namespace
 
 }  // namespace session

@@ -40,7 +40,4 @@ void SessionDelay(uint16_t milliseconds);
 // status line is kept on row 25 (for the messages of a lost carrier).
 void SessionWriteLineLocal(std::string_view text = {});
 
-// Output state back to its values at program start.
-void ResetOutputForTesting();
-
 }  // namespace session

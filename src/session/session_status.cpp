@@ -9,6 +9,7 @@
 #include "platform/crt.h"
 #include "platform/exit_chain.h"
 #include "platform/pc_colour.h"
+#include "platform/state_reset.h"
 #include "session/fossil.h"
 #include "session/session_info.h"
 #include "session/session_log.h"
@@ -125,5 +126,12 @@ void ResetStatus() {
   lastSecondsSeen = -1;
   dayOffset = 0;
 }
+
+namespace {
+
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterStateReset(platform::ResetStage::kState, ResetStatus);
+
+}  // namespace
 
 }  // namespace session

@@ -9,6 +9,7 @@
 #include "platform/crt.h"
 #include "platform/exit_chain.h"
 #include "platform/screen.h"
+#include "platform/state_reset.h"
 #include "platform/wait.h"
 
 namespace textui {
@@ -164,5 +165,15 @@ const WindowSave* TopWindow() { return topWindow.get(); }
 int OpenWindowCount() { return openCount; }
 
 void SetCellAllocatorForTesting(CellAllocator allocator) { cellAllocator = allocator; }
+
+namespace {
+
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterStateReset(platform::ResetStage::kState, [] {
+      InitWindows();
+      cellAllocator = nullptr;
+    });
+
+}  // namespace
 
 }  // namespace textui

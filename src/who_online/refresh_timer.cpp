@@ -2,6 +2,7 @@
 #include "who_online/refresh_timer.h"
 
 #include "platform/clock.h"
+#include "platform/state_reset.h"
 
 namespace who_online {
 namespace {
@@ -16,11 +17,16 @@ int64_t RefreshDeadlineMs(uint8_t seconds) {
   return refreshStartMs + static_cast<int64_t>(seconds) * 1000;
 }
 
-void ResetRefreshTimerForTesting() { refreshStartMs = 0; }
-
 bool RefreshDue(uint8_t seconds) {
   if (seconds == 0) return false;
   return platform::MonotonicMs() >= RefreshDeadlineMs(seconds);
 }
+
+namespace {
+
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterStateReset(platform::ResetStage::kState, [] { refreshStartMs = 0; });
+
+}  // namespace
 
 }  // namespace who_online

@@ -16,7 +16,5 @@ void StartRefreshTimer();
 bool RefreshDue(uint8_t seconds);
 // The monotonic time (platform::MonotonicMs) at which the redraw is due.
 int64_t RefreshDeadlineMs(uint8_t seconds);
-// The timer as before any StartRefreshTimer: started at monotonic time 0.
-void ResetRefreshTimerForTesting();
 
 }  // namespace who_online

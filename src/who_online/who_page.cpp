@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/state_reset.h"
+
 namespace who_online {
 namespace {
 
@@ -33,5 +35,12 @@ void ShowPageFrom(WhoPage& current, int firstLine) {
 int CoveredLines(int16_t numberOfLines) {
   return std::clamp(static_cast<int>(numberOfLines), 1, kMaxLines);
 }
+
+namespace {
+
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterStateReset(platform::ResetStage::kState, [] { page = WhoPage{}; });
+
+}  // namespace
 
 }  // namespace who_online

@@ -7,15 +7,10 @@
 
 namespace test_support {
 
-// Closes the caller's line and the capture file if open, forgets a modem
-// lines query put in place of the line's own; resets the exit
-// chain, waits, signals, keyboard, screen, clock, parameters and file calls
-// of the platform, the session's info, output, status, keys, drop-file and
-// start-up state, the door's run state and MORV.CFG record, the
-// who-is-online page and redraw timer, the window stack and the
-// configuration editor's record, directory, remembered item and the handler
-// its run-time error report hands on to; installs ThrowProgramEnd as the
-// final exit.
+// Installs ThrowProgramEnd as the final exit, then runs the reset every
+// module linked into the test has registered: first the host call seams
+// are put back, then the capture file and the caller's line are closed, then
+// every module's state is as at program start.
 void ResetProcessState();
 
 }  // namespace test_support
