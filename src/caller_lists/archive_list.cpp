@@ -10,7 +10,6 @@
 #include "door/class_coloured.h"
 #include "door/door_state.h"
 #include "door/exclusion_list.h"
-#include "platform/byte_fields.h"
 #include "platform/dos_file.h"
 #include "platform/exit_chain.h"
 #include "session/session_output.h"
@@ -49,19 +48,15 @@ namespace {
 // Whether the call's moment is later than the reference moment; the log-on
 // time is read only on the reference day.
 bool AfterReference(const uint8_t* record, Moment reference, DayNumberCache* cache) {
-  const uint8_t day = record[formats::kArchiveDayOffset];
-  const uint8_t month = record[formats::kArchiveMonthOffset];
-  const uint8_t year = record[formats::kArchiveYearOffset];
-  const uint32_t date = static_cast<uint32_t>(year << 16 | month << 8 | day);
+  const formats::CallDate callDate = formats::ArchivedDateAt(record);
+  const uint32_t date =
+      static_cast<uint32_t>(callDate.year << 16 | callDate.month << 8 | callDate.day);
   if (date != cache->date) {
     cache->date = date;
-    cache->dayNumber = MomentOf(year, month, day, 0, 0).day;
+    cache->dayNumber = MomentOf(callDate.year, callDate.month, callDate.day, 0, 0).day;
   }
   if (cache->dayNumber != reference.day) return cache->dayNumber > reference.day;
-  size_t length =
-      std::min<size_t>(record[formats::kLastCallLogOnOffset], formats::kLastCallTimeLength);
-  std::string_view logOn(reinterpret_cast<const char*>(record) + formats::kLastCallLogOnOffset + 1,
-                         length);
+  const std::string_view logOn = formats::LastCallLogOnAt(record);
   return IsLater({cache->dayNumber, NumberAt(logOn, 1, 2), NumberAt(logOn, 4, 2)}, reference);
 }
 
@@ -69,12 +64,9 @@ bool AfterReference(const uint8_t* record, Moment reference, DayNumberCache* cac
 
 bool IsListedAt(const uint8_t* record, const ArchiveFilter& filter, DayNumberCache* cache) {
   if (!filter.everyCall && !AfterReference(record, filter.reference, cache)) return false;
-  if ((record[formats::kLastCallFlagsOffset] & 1) != 0) return false;
-  if (filter.firstCallsOnly && platform::GetI32(record, formats::kLastCallTimesCalledOffset) != 1) {
-    return false;
-  }
-  return door::NameIsShown(platform::GetPascalString(record, formats::kLastCallNameOffset,
-                                                     formats::kLastCallNameLength));
+  if (formats::LastCallHiddenAt(record)) return false;
+  if (filter.firstCallsOnly && formats::LastCallTimesCalledAt(record) != 1) return false;
+  return door::NameIsShown(formats::LastCallNameAt(record));
 }
 
 bool IsListed(const formats::ArchiveRecord& record, const ArchiveFilter& filter) {

@@ -24,9 +24,6 @@ LastCallRecord ArchivedCall(const ArchiveRecord& record) {
   return DecodeLastCall(record.bytes.data());
 }
 
-CallDate ArchivedDate(const ArchiveRecord& record) {
-  return {record.bytes[kArchiveDayOffset], record.bytes[kArchiveMonthOffset],
-          record.bytes[kArchiveYearOffset]};
-}
+CallDate ArchivedDate(const ArchiveRecord& record) { return ArchivedDateAt(record.bytes.data()); }
 
 }  // namespace formats

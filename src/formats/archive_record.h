@@ -40,4 +40,9 @@ ArchiveRecord MakeArchiveRecord(const LastCallRecord& call, CallDate date);
 LastCallRecord ArchivedCall(const ArchiveRecord& record);
 CallDate ArchivedDate(const ArchiveRecord& record);
 
+// The date read in place from a record's bytes (see LastCallHiddenAt).
+inline CallDate ArchivedDateAt(const uint8_t* record) {
+  return {record[kArchiveDayOffset], record[kArchiveMonthOffset], record[kArchiveYearOffset]};
+}
+
 }  // namespace formats

@@ -31,7 +31,7 @@ uint16_t LastCallBaud(const LastCallRecord& record) {
   return platform::GetU16(record.bytes.data(), kLastCallBaudOffset);
 }
 int32_t LastCallTimesCalled(const LastCallRecord& record) {
-  return platform::GetI32(record.bytes.data(), kLastCallTimesCalledOffset);
+  return LastCallTimesCalledAt(record.bytes.data());
 }
 std::string LastCallLogOn(const LastCallRecord& record) {
   return platform::GetPascalString(record.bytes.data(), kLastCallLogOnOffset, kLastCallTimeLength);
@@ -42,7 +42,7 @@ std::string LastCallLogOff(const LastCallRecord& record) {
 uint8_t LastCallFlags(const LastCallRecord& record) {
   return platform::GetU8(record.bytes.data(), kLastCallFlagsOffset);
 }
-bool LastCallHidden(const LastCallRecord& record) { return (LastCallFlags(record) & 1) != 0; }
+bool LastCallHidden(const LastCallRecord& record) { return LastCallHiddenAt(record.bytes.data()); }
 
 void SetLastCallLine(LastCallRecord& record, uint8_t line) {
   platform::PutU8(record.bytes.data(), kLastCallLineOffset, line);

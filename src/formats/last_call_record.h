@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/byte_fields.h"
+
 namespace formats {
 
 constexpr size_t kLastCallRecordSize = 118;
@@ -39,6 +41,22 @@ constexpr size_t kLastCallTimeLength = 5;
 
 // The record from the first 118 bytes at data.
 LastCallRecord DecodeLastCall(const uint8_t* data);
+
+// The fields a list selects by, read in place from a record's bytes (within
+// a block read from the file, or the front of a MORV.DAT record) without a
+// copy: the queries over a whole archive read every record this way.
+inline bool LastCallHiddenAt(const uint8_t* record) {
+  return (record[kLastCallFlagsOffset] & 1) != 0;
+}
+inline int32_t LastCallTimesCalledAt(const uint8_t* record) {
+  return platform::GetI32(record, kLastCallTimesCalledOffset);
+}
+inline std::string_view LastCallNameAt(const uint8_t* record) {
+  return platform::GetPascalView(record, kLastCallNameOffset, kLastCallNameLength);
+}
+inline std::string_view LastCallLogOnAt(const uint8_t* record) {
+  return platform::GetPascalView(record, kLastCallLogOnOffset, kLastCallTimeLength);
+}
 
 uint8_t LastCallLine(const LastCallRecord& record);
 std::string LastCallName(const LastCallRecord& record);

@@ -59,6 +59,31 @@ TEST(LastCallRecordTest, TextsAreCutToTheirFieldWhateverTheLengthByteSays) {
   EXPECT_EQ(LastCallLogOn(record).size(), kLastCallTimeLength);
 }
 
+// The in-place readers the archive queries use give what the record's own
+// accessors give, within an archive record too, cut texts included.
+TEST(LastCallRecordTest, InPlaceReadersAgreeWithTheRecordsAccessors) {
+  test_support::LastCallFields fields;
+  fields.userName = "Ada Lovelace";
+  fields.timesCalled = -70000;
+  fields.logOnTime = "23:50";
+  fields.flags = 0xFF;
+  LastCallRecord record = FromFields(fields);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "as written" : "length bytes too long, not hidden");
+    const uint8_t* bytes = record.bytes.data();
+    EXPECT_EQ(LastCallNameAt(bytes), LastCallName(record));
+    EXPECT_EQ(LastCallLogOnAt(bytes), LastCallLogOn(record));
+    EXPECT_EQ(LastCallTimesCalledAt(bytes), LastCallTimesCalled(record));
+    EXPECT_EQ(LastCallHiddenAt(bytes), LastCallHidden(record));
+    record.bytes[kLastCallNameOffset] = 200;
+    record.bytes[kLastCallLogOnOffset] = 6;
+    record.bytes[kLastCallFlagsOffset] = 0xFE;
+  }
+  EXPECT_EQ(LastCallNameAt(record.bytes.data()).size(), kLastCallNameLength);
+  EXPECT_EQ(LastCallLogOnAt(record.bytes.data()).size(), kLastCallTimeLength);
+  EXPECT_FALSE(LastCallHiddenAt(record.bytes.data()));
+}
+
 TEST(LastCallRecordTest, SettersWriteTheFieldsTheWriterWrites) {
   test_support::LastCallFields fields;
   fields.userName = "Grace Hopper";

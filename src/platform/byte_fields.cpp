@@ -45,8 +45,12 @@ void PutI32(uint8_t* record, size_t offset, int32_t value) {
 }
 
 std::string GetPascalString(const uint8_t* record, size_t offset, size_t maxLength) {
+  return std::string(GetPascalView(record, offset, maxLength));
+}
+
+std::string_view GetPascalView(const uint8_t* record, size_t offset, size_t maxLength) {
   size_t length = std::min<size_t>(record[offset], maxLength);
-  return std::string(reinterpret_cast<const char*>(record + offset + 1), length);
+  return std::string_view(reinterpret_cast<const char*>(record + offset + 1), length);
 }
 
 void PutPascalString(uint8_t* record, size_t offset, size_t maxLength, std::string_view text) {

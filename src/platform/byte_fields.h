@@ -23,6 +23,8 @@ void PutI32(uint8_t* record, size_t offset, int32_t value);
 
 // A string field: one length byte, then maxLength character bytes.
 std::string GetPascalString(const uint8_t* record, size_t offset, size_t maxLength);
+// The same text in place, without a copy (valid while the record is).
+std::string_view GetPascalView(const uint8_t* record, size_t offset, size_t maxLength);
 void PutPascalString(uint8_t* record, size_t offset, size_t maxLength, std::string_view text);
 // A zero-terminated character field of width bytes (the text before the
 // first zero byte; a field without one gives the empty text).
