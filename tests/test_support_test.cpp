@@ -5,9 +5,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +26,7 @@
 #include "support/process_state.h"
 #include "support/pty_pair.h"
 #include "support/temp_dir.h"
+#include "support/tmux_pane.h"
 #include "who_online/refresh_timer.h"
 
 namespace ts = test_support;
@@ -143,6 +147,73 @@ TEST(PtyPairTest, PairsOpenedByThreadsAtOnceAreEachTheirOwn) {
   }
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(mismatches.load(), 0);
+}
+
+// Whether the process has ended (a zombie whose parent does not reap it has
+// ended too).
+bool Ended(pid_t pid) {
+  if (kill(pid, 0) != 0) return true;
+  const std::string stat = ts::ReadBytes("/proc/" + std::to_string(pid) + "/stat");
+  const size_t close = stat.rfind(')');
+  return close == std::string::npos || stat.substr(close + 2, 1) == "Z";
+}
+
+// A program that a hang-up does not end (the pane's server sends one when it
+// is killed).
+constexpr const char* kProgramIgnoringHangUps = "trap '' HUP; sleep 250";
+
+// A test that fails or times out while the program in its pane still runs
+// leaves nothing behind: the pane's program and the server end with the
+// driver, and when the test process itself is killed (as a test runner does
+// on its timeout), through the driver's guard.
+TEST(TmuxPaneTest, AProgramStillRunningEndsWithTheDriver) {
+  pid_t program = -1;
+  {
+    ts::TmuxPane pane;
+    if (!pane.Available()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(pane.Start(kProgramIgnoringHangUps));
+    program = pane.CommandPid(kTimeoutMs);
+    ASSERT_GT(program, 0);
+    ASSERT_FALSE(Ended(program));
+  }
+  EXPECT_TRUE(ts::WaitUntil([&] { return Ended(program); }, kTimeoutMs));
+}
+
+TEST(TmuxPaneTest, AKilledTestLeavesNeitherTheServerNorTheProgramRunning) {
+  if (!ts::TmuxPane().Available()) GTEST_SKIP() << "tmux is not installed";
+  int pids[2];
+  ASSERT_EQ(pipe(pids), 0);
+  const pid_t test = fork();
+  ASSERT_GE(test, 0);
+  if (test == 0) {
+    // The killed test: it starts a pane, tells what runs, and waits.
+    close(pids[0]);
+    ts::TmuxPane pane;
+    pid_t running[2] = {-1, -1};
+    if (pane.Start(kProgramIgnoringHangUps)) {
+      running[0] = pane.CommandPid(kTimeoutMs);
+      running[1] = static_cast<pid_t>(std::atol(pane.Display("#{pid}").c_str()));
+    }
+    (void)!write(pids[1], running, sizeof running);
+    pause();
+    _exit(0);
+  }
+  close(pids[1]);
+  pid_t running[2] = {-1, -1};
+  std::string bytes;
+  ts::ReadUntil(
+      pids[0], &bytes, [](const std::string& got) { return got.size() >= sizeof running; },
+      kTimeoutMs);
+  close(pids[0]);
+  kill(test, SIGKILL);
+  int status = 0;
+  waitpid(test, &status, 0);
+  ASSERT_EQ(bytes.size(), sizeof running);
+  std::memcpy(running, bytes.data(), sizeof running);
+  ASSERT_GT(running[0], 0) << "the pane's program did not start";
+  ASSERT_GT(running[1], 0) << "the server's process was not found";
+  EXPECT_TRUE(ts::WaitUntil([&] { return Ended(running[0]); }, kTimeoutMs)) << "program";
+  EXPECT_TRUE(ts::WaitUntil([&] { return Ended(running[1]); }, kTimeoutMs)) << "server";
 }
 
 TEST(BbsFilesTest, FieldsAtTheirOffsetsAndFillerElsewhere) {
