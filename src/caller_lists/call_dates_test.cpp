@@ -75,6 +75,20 @@ TEST(CallDatesTest, StampedDate) {
        "03:00",
        {16, 6, 96}},
       {"call in progress, log-off equal", "12:00", "12:00", {16, 6, 96}, "12:00", {16, 6, 96}},
+      // Archived at or after its log-on minute, a call across midnight is
+      // dated yesterday by its times alone.
+      {"across midnight, archived at 23:55 on 1 March 2000",
+       "23:50",
+       "00:10",
+       {1, 3, 0},
+       "23:55",
+       {29, 2, 0}},
+      {"across midnight, archived at its log-on minute",
+       "23:50",
+       "00:10",
+       {16, 6, 96},
+       "23:50",
+       {15, 6, 96}},
   };
   for (const Case& c : cases) {
     formats::CallDate stamped = StampedDate(c.logOn, c.logOff, c.today, c.runTime);
