@@ -181,7 +181,7 @@ TEST_F(DosFileTest, DeleteAndRename) {
   EXPECT_EQ(DosRename(Path("SEMA.DAT"), Path("NODIR/X.DAT")), kDosPathNotFound);
 }
 
-TEST_F(DosFileTest, ReadWholeFile) {
+TEST_F(DosFileTest, AWholeFileIsReadUpToItsLimitAndAMissingOneGives2) {
   MakeFile("Door.Ans", std::string(200000, 'a') + "end");
   std::string contents;
   ASSERT_EQ(DosReadWholeFile(Path("DOOR.ANS"), &contents), kDosOk);
