@@ -87,6 +87,23 @@ TEST(ChildProcessTest, TimeoutKillsTheChild) {
   EXPECT_TRUE(timedOut);
 }
 
+// A test that fails before it waits for its child leaves no child behind:
+// the child ends with its object, and so does one replaced by another.
+TEST(ChildProcessTest, AChildStillRunningEndsWithItsObject) {
+  pid_t first = -1;
+  pid_t second = -1;
+  {
+    ts::ChildProcess child;
+    ASSERT_TRUE(ts::StartChild(Shell("exec sleep 60"), &child));
+    first = child.pid;
+    ASSERT_TRUE(ts::StartChild(Shell("exec sleep 60"), &child));
+    second = child.pid;
+    EXPECT_NE(kill(first, 0), 0) << "the replaced child still runs";
+    EXPECT_EQ(kill(second, 0), 0);
+  }
+  EXPECT_NE(kill(second, 0), 0) << "the child outlived its object";
+}
+
 TEST(ChildProcessTest, SignalEndsTheChild) {
   ts::ChildOptions options = Shell("exec sleep 60");
   ts::ChildProcess child;
