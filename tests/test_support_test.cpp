@@ -170,9 +170,16 @@ TEST(PtyPairTest, PairsOpenedByThreadsAtOnceAreEachTheirOwn) {
 // ended too).
 bool Ended(pid_t pid) {
   if (kill(pid, 0) != 0) return true;
-  const std::string stat = ts::ReadBytes("/proc/" + std::to_string(pid) + "/stat");
-  const size_t close = stat.rfind(')');
-  return close == std::string::npos || stat.substr(close + 2, 1) == "Z";
+  // The process may go while its state is read: a failed read is an end.
+  const int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return true;
+  char buffer[512];
+  const ssize_t got = read(fd, buffer, sizeof buffer);
+  close(fd);
+  if (got <= 0) return true;
+  const std::string stat(buffer, static_cast<size_t>(got));
+  const size_t name = stat.rfind(')');
+  return name == std::string::npos || stat.substr(name + 2, 1) == "Z";
 }
 
 // A program that a hang-up does not end (the pane's server sends one when it
