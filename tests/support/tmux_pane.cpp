@@ -4,9 +4,9 @@
 // driver, or through its guard when the test process itself is killed.
 #include "support/tmux_pane.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,13 +77,13 @@ void ApplySgr(const std::vector<int>& codes, PaneCell* pen) {
 
 // Starts the guard: a process outside the test's process tree and session
 // (a test runner ending a test that ran out of time kills that tree) that
-// waits on a pipe only the test holds open. When the pipe ends without the
-// stand-down byte, the test died: the guard kills the pane's process group
-// (its shell and the program under test) and the server. The write end, or
-// -1 when no guard could be started.
+// waits on a socket whose other end only the test holds open. When that end
+// closes without the stand-down byte, the test died: the guard kills the
+// pane's process group (its shell and the program under test) and the
+// server. The test's end, or -1 when no guard could be started.
 int StartGuard(pid_t server, pid_t pane) {
   int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return -1;
   pid_t child = fork();
   if (child == 0) {
     // Only async-signal-safe calls from here on: the test may have threads.
@@ -210,7 +210,7 @@ TmuxPane::~TmuxPane() {
   }
   if (guardFd_ >= 0) {
     const char standDown = kStandDown;
-    (void)!write(guardFd_, &standDown, 1);
+    (void)send(guardFd_, &standDown, 1, MSG_NOSIGNAL);  // a guard gone already is no matter
     close(guardFd_);
   }
 }

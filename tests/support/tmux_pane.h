@@ -115,7 +115,7 @@ class TmuxPane {
   std::string socket_;
   bool started_ = false;
   pid_t panePid_ = -1;  // the pane's shell, leader of the pane's process group
-  int guardFd_ = -1;    // the guard's pipe, held only by this process
+  int guardFd_ = -1;    // the guard's socket, held only by this process
 };
 
 }  // namespace test_support
