@@ -37,22 +37,6 @@ std::vector<test_support::LastCallFields> ThirteenCalls() {
   return calls;
 }
 
-// Reads the caller's bytes until the screen text (without sequences) holds
-// the text count times.
-bool ReadUntilShown(int fd, std::string* received, const std::string& text, size_t count,
-                    int timeoutMs = kGenerousMs) {
-  return test_support::ReadUntil(
-      fd, received,
-      [&](const std::string& bytes) {
-        std::string plain = WithoutAnsi(bytes);
-        size_t seen = 0;
-        for (size_t at = plain.find(text); at != std::string::npos; at = plain.find(text, at + 1))
-          ++seen;
-        return seen >= count;
-      },
-      timeoutMs);
-}
-
 TEST(CallerListsEndToEndTest, TodayWithThirteenCallersPagedByTheCallersEnter) {
   Installation install;
   install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());

@@ -20,6 +20,7 @@
 #include "support/bbs_files.h"
 #include "support/child_process.h"
 #include "support/pty_pair.h"
+#include "support/screen_text.h"
 #include "support/temp_dir.h"
 #include "support/tmux_pane.h"
 
@@ -331,11 +332,9 @@ inline std::string Joined(const std::vector<std::string>& rows) {
   return text;
 }
 
-// The text without its ANSI sequences (ESC [ parameters final letter).
-inline std::string WithoutAnsi(const std::string& text) {
-  static const std::regex sequence("\x1b\\[[0-9;]*[A-Za-z]");
-  return std::regex_replace(text, sequence, "");
-}
+using test_support::Occurrences;
+using test_support::ReadUntilShown;
+using test_support::WithoutAnsi;
 
 // A BBS log line of the door: "> DD-Mon HH:MM:SS DOOR " + text, CR LF.
 inline bool IsDoorLogLine(const std::string& line, const std::string& text) {
