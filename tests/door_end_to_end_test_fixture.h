@@ -116,6 +116,16 @@ inline test_support::ExitInfoBbsFields LocalCaller() {
   return fields;
 }
 
+// A user online on a line, with the first word of the name as alias.
+inline test_support::UserOnFields Online(const std::string& name, uint8_t line) {
+  test_support::UserOnFields user;
+  user.userName = name;
+  user.alias = name.substr(0, name.find(' '));
+  user.line = line;
+  user.location = "Harbour";
+  return user;
+}
+
 inline test_support::DorInfoFields DorInfoOnCom1() {
   test_support::DorInfoFields fields;
   fields.comLine = "COM1";
