@@ -12,6 +12,7 @@
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "platform/file_calls.h"
+#include "platform/host_open.h"
 
 namespace platform {
 namespace {
@@ -24,15 +25,14 @@ int HandleError(const DosFile& file, int err, bool writing) {
   return DosErrorFromErrno(err, writing);
 }
 
-// Opens the host file; a directory is no file to a DOS program (5).
+// Opens the host file through the one open of the file layer: a file read
+// follows links as the kernel does, a file written only trusted ones.
 int OpenHost(const std::string& hostPath, int flags, DosFile* file) {
-  int fd = Fs().open(hostPath.c_str(), flags | O_CLOEXEC, 0666);
-  if (fd < 0) return DosErrorFromErrno(errno);
-  struct stat st;
-  if (Fs().fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    Fs().close(fd);
-    return kDosAccessDenied;
-  }
+  bool writes = (flags & O_ACCMODE) != O_RDONLY;
+  int fd = -1;
+  int result =
+      OpenHostFile(hostPath, flags, 0666, writes ? LinkRule::kTrustedOnly : LinkRule::kAny, &fd);
+  if (result != kDosOk) return result;
   file->fd = fd;
   file->hostPath = hostPath;
   return kDosOk;
@@ -81,14 +81,9 @@ int DosCreateNew(std::string_view name, DosFile* file) {
   int result = ResolveDosPath(name, &hostPath);
   if (result == kDosOk) return kDosFileExists;
   if (result != kDosFileNotFound) return result;
-  int fd = Fs().open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    if (errno == EEXIST) return kDosFileExists;  // made meanwhile by another program
-    return errno == ENOENT ? kDosPathNotFound : DosErrorFromErrno(errno, true);
-  }
-  file->fd = fd;
-  file->hostPath = hostPath;
-  return kDosOk;
+  result = OpenHost(hostPath, O_RDWR | O_CREAT | O_EXCL, file);
+  // The directory vanished between the lookup and the create.
+  return result == kDosFileNotFound ? kDosPathNotFound : result;
 }
 
 int DosRead(DosFile& file, void* buffer, size_t size, size_t* got) {

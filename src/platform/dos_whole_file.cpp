@@ -18,6 +18,7 @@
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "platform/file_calls.h"
+#include "platform/host_open.h"
 
 namespace platform {
 namespace {
@@ -165,17 +166,20 @@ bool CanRewriteInPlace(const Target& target, int createErrno) {
          S_ISREG(target.st.st_mode);
 }
 
+// Opened through the one open of the file layer, so that a link put in the
+// target's place meanwhile is followed only when it is trusted.
 int OpenInPlace(const Target& target, bool truncate, DosFile* file) {
-  int flags = O_WRONLY | O_NOFOLLOW | O_CLOEXEC | (truncate ? O_TRUNC : 0);
-  int fd = Fs().open(target.path.c_str(), flags, 0);
-  if (fd < 0) return DosErrorFromErrno(errno, true);
+  int fd = -1;
+  int result = OpenHostFile(target.path, O_WRONLY | (truncate ? O_TRUNC : 0), 0,
+                            LinkRule::kTrustedOnly, &fd);
+  if (result != kDosOk) return result;
   *file = DosFile{fd, target.path};
   return kDosOk;
 }
 
-// Something other than a regular file at the name (a device such as
-// /dev/null, a pipe) is written to, never replaced by a file.
-bool IsSpecial(const Target& target) { return target.exists && !S_ISREG(target.st.st_mode); }
+// A character device at the name (a log or capture sent to /dev/null) is
+// written to, never replaced by a file.
+bool IsSpecial(const Target& target) { return target.exists && S_ISCHR(target.st.st_mode); }
 
 // Writes the bytes from..to of the pieces, taken as one text, at the same
 // place in the file.
@@ -228,6 +232,10 @@ int RewriteInPlace(const Target& target, std::initializer_list<std::string_view>
 int PrepareTarget(std::string_view name, Target* target) {
   int result = FindTarget(name, target);
   if (result != kDosOk) return result;
+  // A FIFO, socket or block device is neither written to nor replaced.
+  if (target->exists && !S_ISREG(target->st.st_mode) && !IsSpecial(*target)) {
+    return kDosAccessDenied;
+  }
   if (target->exists && Fs().access(target->path.c_str(), W_OK) != 0) {
     return DosErrorFromErrno(errno, true);
   }

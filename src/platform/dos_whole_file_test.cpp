@@ -30,12 +30,6 @@ constexpr uid_t kNobody = 65534;
 
 class WholeFileTest : public DosFilesTest {
  protected:
-  // A symbolic link at relative that another user made (root's tests can
-  // give it an owner of their choice); false when that cannot be done here.
-  bool PlantLink(const std::string& target, std::string_view relative) {
-    std::filesystem::create_symlink(target, Path(relative));
-    return lchown(Path(relative).c_str(), kNobody, kNobody) == 0;
-  }
   struct stat StatOf(std::string_view relative) {
     struct stat st {};
     EXPECT_EQ(lstat(Path(relative).c_str(), &st), 0) << relative;
@@ -48,7 +42,8 @@ class WholeFileTest : public DosFilesTest {
 TEST_F(WholeFileTest, ALinkPlantedAtTheNameIsReplacedNotFollowed) {
   MakeFile("victim", "precious");
   MakeDir("line");
-  if (!PlantLink(Path("victim"), "line/DORINFO1.DEF")) GTEST_SKIP() << "needs root to plant";
+  std::string whyNot;
+  if (!PlantForeignLink(Path("victim"), "line/DORINFO1.DEF", &whyNot)) GTEST_SKIP() << whyNot;
   ASSERT_EQ(DosReplaceFile(Path("line/DORINFO1.DEF"), "new"), kDosOk);
   EXPECT_EQ(ReadFile("victim"), "precious");
   EXPECT_TRUE(S_ISREG(StatOf("line/DORINFO1.DEF").st_mode));
@@ -59,7 +54,8 @@ TEST_F(WholeFileTest, ALinkPlantedAtTheNameIsReplacedNotFollowed) {
 
 TEST_F(WholeFileTest, ALinkPlantedAtTheCaptureNameIsReplacedNotFollowed) {
   MakeFile("victim", "precious");
-  if (!PlantLink(Path("victim"), "DOOR.ANS")) GTEST_SKIP() << "needs root to plant";
+  std::string whyNot;
+  if (!PlantForeignLink(Path("victim"), "DOOR.ANS", &whyNot)) GTEST_SKIP() << whyNot;
   DosFile file;
   ASSERT_EQ(DosCreateReplacing(Path("DOOR.ANS"), &file), kDosOk);
   ASSERT_EQ(DosWrite(file, "captured", 8), kDosOk);

@@ -1,0 +1,194 @@
+// End to end: another local user of the BBS host can neither redirect a
+// write nor stall a caller. Links planted at the files the door appends to or
+// writes in place leave their targets untouched; the sysop's own links are
+// followed.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "door_end_to_end_test_fixture.h"
+#include "support/last_call_file.h"
+
+namespace door_e2e {
+namespace {
+
+namespace ts = test_support;
+namespace fs = std::filesystem;
+
+constexpr uid_t kForeignUid = 65534;  // nobody, never the root the tests plant as
+
+const std::string kContinue = "to continue <<<<<";
+const std::string kWhoHelp = "move to least/next page";
+
+struct Step {
+  std::string awaited;
+  std::string key;
+};
+
+// A run of the door: its options, the keys that take it to its end, and
+// whether the caller hangs up once the last step's text has arrived.
+struct DoorRun {
+  std::vector<std::string> options;
+  std::vector<Step> steps;
+  bool hangUp = false;
+};
+
+const DoorRun kSave = {{"/SAVE"}, {}};
+const DoorRun kToday = {{"/TODAY"}, {{kContinue, "\r"}}};
+const DoorRun kHangUpInToday = {{"/TODAY"}, {{kContinue, ""}}, true};
+const DoorRun kCapture = {{"/TEST", "/TODAY"}, {{kContinue, "\r"}}};
+const DoorRun kMessage = {{"/WHO"},
+                          {{kWhoHelp, "\x1b[B W"},
+                           {"Message to tagged users", "Hello there\x1b"},
+                           {kContinue, "\r"},
+                           {kWhoHelp, "\x1b"}}};
+
+// A RemoteAccess 2.0x BBS where each run has work: the caller on line 1 of
+// USERON.BBS, a user on line 2 to write to, and two calls today.
+void LayOut(const Installation& install) {
+  ts::ExitInfoBbsFields caller = RemoteCaller();
+  install.LayOutRemoteAccess2(caller, DorInfoOnCom1());
+  ts::WriteBytes(install.logFile, "> 05-Mar 10:00:00 Edda Winterbourne logged on\r\n");
+  std::vector<ts::UserOnFields> online(2);
+  online[0].userName = caller.userName;
+  online[0].line = 1;
+  online[1].userName = "Anna Ashford";
+  online[1].line = 2;
+  ts::WriteUserOnBbs(install.systemDir, online);
+  std::vector<ts::LastCallFields> calls(2);
+  calls[0].userName = "Bert Bell";
+  calls[1].userName = "Carl Crane";
+  ts::WriteLastCallBbs(install.systemDir, calls);
+  ts::WriteBytes(install.programDir + "MORV.DAT", "");
+  ts::WriteBytes(install.programDir + "SEMA.DAT", "");
+  ts::WriteBytes(install.programDir + "DOOR.ANS", "an old capture");
+}
+
+// Starts the door, plays the steps, hangs up when the run says so, and
+// returns the exit code (-1 when it did not end in time).
+int RunDoor(const Installation& install, const DoorRun& run,
+            std::vector<std::pair<std::string, std::string>> environment = {},
+            HeadlessDoor* started = nullptr) {
+  HeadlessDoor own;
+  HeadlessDoor& door = started != nullptr ? *started : own;
+  if (!door.Start(install, run.options, true, std::move(environment))) return -1;
+  std::string received;
+  for (const Step& step : run.steps) {
+    if (!ts::ReadUntil(
+            door.caller, &received,
+            [&](const std::string& bytes) {
+              return WithoutAnsi(bytes).find(step.awaited) != std::string::npos;
+            },
+            20000)) {
+      break;
+    }
+    received.clear();
+    if (!step.key.empty()) ts::WriteAll(door.caller, step.key);
+  }
+  if (run.hangUp) {
+    close(door.caller);
+    door.caller = -1;
+  }
+  return door.Wait();
+}
+
+std::string Contents(const std::string& path) { return ToText(ts::ReadFile(path)); }
+
+bool IsLinkTo(const std::string& path, const std::string& target) {
+  std::error_code error;
+  return fs::is_symlink(path, error) && fs::read_symlink(path, error) == target;
+}
+
+// Each writer of a file that keeps its identity, the run that makes it
+// write, and the end the run takes when the file cannot be opened.
+struct LinkedWriter {
+  const char* name;
+  std::string (*file)(const Installation&);
+  const DoorRun* run;
+  int refusedExitCode;
+  bool replaced;  // a whole-file replacement: a planted link is replaced, not kept
+};
+
+std::string ArchiveOf(const Installation& install) { return install.programDir + "MORV.DAT"; }
+std::string LogOf(const Installation& install) { return install.logFile; }
+std::string UserOnOf(const Installation& install) { return install.systemDir + "USERON.BBS"; }
+std::string CaptureOf(const Installation& install) { return install.programDir + "DOOR.ANS"; }
+
+const LinkedWriter kLinkedWriters[] = {
+    {"/SAVE's append to MORV.DAT", ArchiveOf, &kSave, 5, false},
+    {"the log line of a node message", LogOf, &kMessage, 0, false},
+    {"the carrier-lost line", LogOf, &kHangUpInToday, 0, false},
+    {"the activity record in USERON.BBS", UserOnOf, &kToday, 0, false},
+    {"the capture DOOR.ANS", CaptureOf, &kCapture, 0, true},
+};
+
+struct SharedDirectory {
+  const char* name;
+  fs::perms mode;
+};
+
+const SharedDirectory kSharedDirectories[] = {
+    {"sticky and world-writable", fs::perms(01777)},
+    {"group-writable without sticky", fs::perms(0770)},
+};
+
+// Moves the file out of the way and puts a link to it at its name, owned by
+// another uid when foreign; false (and why) when that cannot be done here.
+bool LinkAway(const Installation& install, const std::string& file, bool foreign,
+              std::string* moved, std::string* whyNot) {
+  if (foreign && geteuid() != 0) {
+    *whyNot = "planting a link of another uid needs root (lchown)";
+    return false;
+  }
+  *moved = install.root.MakeSubdir("elsewhere") + "/" + fs::path(file).filename().string();
+  fs::copy_file(file, *moved);
+  fs::remove(file);
+  fs::create_symlink(*moved, file);
+  if (foreign && lchown(file.c_str(), kForeignUid, kForeignUid) != 0) {
+    *whyNot = "lchown of the planted link failed";
+    return false;
+  }
+  return true;
+}
+
+TEST(HostileFilesEndToEndTest, AForeignLinkIsNeverWrittenThroughAndAnOwnLinkIsFollowed) {
+  for (const LinkedWriter& writer : kLinkedWriters) {
+    for (const SharedDirectory& directory : kSharedDirectories) {
+      for (bool foreign : {true, false}) {
+        SCOPED_TRACE(std::string(writer.name) + " in a directory " + directory.name +
+                     (foreign ? ", a link of another uid" : ", the running user's link"));
+        Installation install;
+        LayOut(install);
+        const std::string file = writer.file(install);
+        std::string moved, whyNot;
+        if (!LinkAway(install, file, foreign, &moved, &whyNot)) GTEST_SKIP() << whyNot;
+        fs::permissions(fs::path(file).parent_path(), directory.mode);
+        const std::string before = Contents(moved);
+
+        const int code = RunDoor(install, *writer.run);
+        if (foreign) {
+          EXPECT_EQ(code, writer.refusedExitCode);
+          EXPECT_EQ(Contents(moved), before);
+          if (writer.replaced) {
+            EXPECT_FALSE(fs::is_symlink(file));
+            EXPECT_NE(Contents(file), before);
+          } else {
+            EXPECT_TRUE(IsLinkTo(file, moved));
+          }
+        } else {
+          EXPECT_EQ(code, 0);
+          EXPECT_NE(Contents(moved), before);
+          EXPECT_TRUE(IsLinkTo(file, moved));
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace door_e2e
