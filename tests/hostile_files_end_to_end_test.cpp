@@ -1,7 +1,8 @@
 // End to end: another local user of the BBS host can neither redirect a
 // write nor stall a caller. Links planted at the files the door appends to or
-// writes in place leave their targets untouched; the sysop's own links are
-// followed.
+// writes in place leave their targets untouched, the sysop's own links are
+// followed; a FIFO in place of any file read or written ends no run in a
+// hang.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -187,6 +188,70 @@ TEST(HostileFilesEndToEndTest, AForeignLinkIsNeverWrittenThroughAndAnOwnLinkIsFo
         }
       }
     }
+  }
+}
+
+// A FIFO that no one writes or reads at each file the door reads and at each
+// name it writes: every run ends, and the FIFO is left as it was.
+TEST(HostileFilesEndToEndTest, AFifoAtAnyFileTheDoorReadsOrWritesStallsNoRun) {
+  const DoorRun kWhoAndLeave = {{"/WHO"}, {{kWhoHelp, "\x1b"}}};
+  const DoorRun kCallerLast = {{"/CALLER_LAST"}, {{kContinue, "\r"}}};
+  struct Case {
+    const char* file;
+    std::string (*directory)(const Installation&);
+    const DoorRun* run;
+  };
+  auto program = [](const Installation& install) { return install.programDir; };
+  auto system = [](const Installation& install) { return install.systemDir; };
+  auto line = [](const Installation& install) { return install.lineDir; };
+  const Case cases[] = {
+      {"LASTCALL.BBS", system, &kToday},    {"USERON.BBS", system, &kWhoAndLeave},
+      {"SEMA.DAT", program, &kWhoAndLeave}, {"MORV.DAT", program, &kCallerLast},
+      {"MORV.CFG", program, &kToday},       {"MV_BNAME.CTL", program, &kToday},
+      {"CONFIG.RA", system, &kToday},       {"EXITINFO.BBS", line, &kToday},
+      {"DORINFO1.DEF", line, &kToday},      {"NODE2.RA", system, &kMessage},
+      {"RA.LOG", system, &kMessage},        {"DOOR.ANS", program, &kCapture},
+      {"MORV.DAT", program, &kSave},
+  };
+  for (const Case& fifo : cases) {
+    SCOPED_TRACE(std::string(fifo.file) + " for " + fifo.run->options.front());
+    Installation install;
+    LayOut(install);
+    const std::string path = fifo.directory(install) + fifo.file;
+    fs::remove(path);
+    ASSERT_EQ(mkfifo(path.c_str(), 0666), 0);
+    EXPECT_GE(RunDoor(install, *fifo.run), 0) << "the door still runs";
+    EXPECT_TRUE(fs::is_fifo(path));
+  }
+}
+
+// The same for morvset: a FIFO at MORV.CFG or SEMA.DAT, the two files it
+// reads and writes, ends the editor with its run-time error instead of
+// freezing the sysop's screen.
+TEST(HostileFilesEndToEndTest, AFifoAtAFileOfMorvsetEndsItWithItsRuntimeError) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> keys;  // from the main menu to the file's first read
+  } cases[] = {{"MORV.CFG", {}}, {"SEMA.DAT", {"Down", "Down", "Enter"}}};
+  for (const Case& fifo : cases) {
+    SCOPED_TRACE(fifo.file);
+    ts::TmuxPane pane;
+    if (!pane.Available()) GTEST_SKIP() << "tmux is not installed (scripts/install-deps)";
+    ts::TempDir install;
+    const std::string program = install.File("morvset");
+    fs::copy_file(BuildDir() + "/morvset", program);
+    if (std::string(fifo.file) != "MORV.CFG") {
+      ts::WriteFile(install.path() + "/", "MORV.CFG", DefaultMorvCfg());
+    }
+    ASSERT_EQ(mkfifo(install.File(fifo.file).c_str(), 0666), 0);
+    ASSERT_TRUE(pane.Start("env LANG=C.UTF-8 " + ts::ShellQuote(program), install.path()));
+    if (!fifo.keys.empty()) {
+      ASSERT_TRUE(pane.WaitForText("Change Semaphore Settings", kGenerousMs));
+      ASSERT_TRUE(pane.SendKeys(fifo.keys));
+    }
+    EXPECT_EQ(pane.WaitForExit(kGenerousMs), 5);
+    EXPECT_TRUE(pane.WaitForText("Runtime error 5 at", 1000)) << pane.Capture();
+    EXPECT_TRUE(fs::is_fifo(install.File(fifo.file)));
   }
 }
 
