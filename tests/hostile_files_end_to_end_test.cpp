@@ -2,14 +2,20 @@
 // write nor stall a caller. Links planted at the files the door appends to or
 // writes in place leave their targets untouched, the sysop's own links are
 // followed; a FIFO in place of any file read or written ends no run in a
-// hang.
+// hang; a writers' lock held for ever stalls no run beyond its bound, and a
+// hang-up or a signal during the wait ends the door at once.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "door_end_to_end_test_fixture.h"
@@ -253,6 +259,146 @@ TEST(HostileFilesEndToEndTest, AFifoAtAFileOfMorvsetEndsItWithItsRuntimeError) {
     EXPECT_TRUE(pane.WaitForText("Runtime error 5 at", 1000)) << pane.Capture();
     EXPECT_TRUE(fs::is_fifo(install.File(fifo.file)));
   }
+}
+
+// Another process that holds a lock for ever: an open file description of
+// its own, locked, until the end of the scope.
+struct HeldLock {
+  int fd = -1;
+  HeldLock(const std::string& path, bool directory = false) {
+    fd = directory ? open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                   : open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0660);
+    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      close(fd);
+      fd = -1;
+    }
+  }
+  ~HeldLock() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+int64_t MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               start)
+      .count();
+}
+
+const std::vector<std::pair<std::string, std::string>> kShortLockWait = {
+    {"MORV_LOCK_WAIT_SECONDS", "2"}};
+
+// /SAVE against MORV.LCK held for ever: it ends at its (shortened) bound
+// with 33 and a reason line naming the lock file; the archive is untouched.
+TEST(HostileFilesEndToEndTest, SaveGivesUpALockHeldForEverWithLockViolation) {
+  Installation install;
+  LayOut(install);
+  HeldLock held(install.programDir + "MORV.LCK");
+  ASSERT_GE(held.fd, 0);
+  HeadlessDoor door;
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(door.Start(install, {"/SAVE"}, false, kShortLockWait));
+  EXPECT_EQ(door.Wait(), 33);
+  EXPECT_LT(MillisecondsSince(start), 20000);
+  EXPECT_NE(door.Stderr().find(install.programDir + "MORV.LCK"), std::string::npos);
+  EXPECT_EQ(Contents(install.programDir + "MORV.DAT"), "");
+}
+
+// Locks on the old names (the archive, the table, the BBS directory), which
+// any reader can take, hold up no writer: /SAVE archives and the node
+// message is written at once.
+TEST(HostileFilesEndToEndTest, LocksOnTheTablesOrTheBbsDirectoryHoldUpNoWriter) {
+  Installation install;
+  LayOut(install);
+  HeldLock onArchive(install.programDir + "MORV.DAT");
+  HeldLock onTable(install.programDir + "SEMA.DAT");
+  HeldLock onDirectory(install.systemDir, true);
+  ASSERT_TRUE(onArchive.fd >= 0 && onTable.fd >= 0 && onDirectory.fd >= 0);
+  EXPECT_EQ(RunDoor(install, kSave), 0);
+  EXPECT_EQ(ts::ReadFile(install.programDir + "MORV.DAT").size(), 2u * 121);
+  EXPECT_EQ(RunDoor(install, kMessage), 0);
+  EXPECT_NE(Contents(install.systemDir + "NODE2.RA").find("Hello there"), std::string::npos);
+}
+
+// The node messages' lock held for ever: the caller waits no longer than
+// the bound, the message is written without the lock and arrives, and the
+// reason line names the lock file.
+TEST(HostileFilesEndToEndTest, ANodeMessageIsWrittenWhenItsLockIsHeldForEver) {
+  Installation install;
+  LayOut(install);
+  HeldLock held(install.programDir + "NODEMSG.LCK");
+  ASSERT_GE(held.fd, 0);
+  HeadlessDoor door;
+  EXPECT_EQ(RunDoor(install, kMessage, kShortLockWait, &door), 0);
+  EXPECT_NE(Contents(install.systemDir + "NODE2.RA").find("Hello there"), std::string::npos);
+  EXPECT_NE(door.Stderr().find(install.programDir + "NODEMSG.LCK"), std::string::npos);
+  ExpectDropFilesWrittenBack(install, RemoteCaller(), DorInfoOnCom1());
+}
+
+// A hang-up, SIGHUP or SIGTERM while the caller waits for the node messages'
+// lock (held for ever, the full 10 s bound) ends the door within a second,
+// the drop files written back.
+TEST(HostileFilesEndToEndTest, AHangUpOrASignalDuringALockWaitEndsTheDoorAtOnce) {
+  enum class End { kHangUp, kSighup, kSigterm };
+  for (End end : {End::kHangUp, End::kSighup, End::kSigterm}) {
+    SCOPED_TRACE(end == End::kHangUp ? "hang-up" : end == End::kSighup ? "SIGHUP" : "SIGTERM");
+    Installation install;
+    LayOut(install);
+    HeldLock held(install.programDir + "NODEMSG.LCK");
+    ASSERT_GE(held.fd, 0);
+    HeadlessDoor door;
+    DoorRun untilTheWait = kMessage;
+    untilTheWait.steps.resize(2);
+    untilTheWait.steps.push_back({"Anna Ashford ... ", ""});
+    ASSERT_TRUE(door.Start(install, untilTheWait.options));
+    std::string received;
+    for (const Step& step : untilTheWait.steps) {
+      ASSERT_TRUE(ts::ReadUntil(
+          door.caller, &received,
+          [&](const std::string& bytes) {
+            return WithoutAnsi(bytes).find(step.awaited) != std::string::npos;
+          },
+          20000))
+          << step.awaited;
+      received.clear();
+      if (!step.key.empty()) ts::WriteAll(door.caller, step.key);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // in the wait by now
+    const auto start = std::chrono::steady_clock::now();
+    if (end == End::kHangUp) {
+      close(door.caller);
+      door.caller = -1;
+    } else {
+      ts::SignalChild(door.child, end == End::kSighup ? SIGHUP : SIGTERM);
+    }
+    const int code = ts::WaitChild(door.child, 5000);
+    EXPECT_LT(MillisecondsSince(start), 1000);
+    EXPECT_EQ(code, end == End::kSigterm ? 128 + SIGTERM : 0);
+    ExpectDropFilesWrittenBack(install, RemoteCaller(), DorInfoOnCom1());
+  }
+}
+
+// morvset against SEMA.LCK held for ever: the change ends at the bound with
+// the editor's run-time error 33, and the table is as it was.
+TEST(HostileFilesEndToEndTest, MorvsetGivesUpALockHeldForEverWithItsRuntimeError) {
+  ts::TmuxPane pane;
+  if (!pane.Available()) GTEST_SKIP() << "tmux is not installed (scripts/install-deps)";
+  ts::TempDir install;
+  const std::string program = install.File("morvset");
+  fs::copy_file(BuildDir() + "/morvset", program);
+  ts::WriteFile(install.path() + "/", "MORV.CFG", DefaultMorvCfg());
+  const std::string table(161, '\0');
+  ts::WriteBytes(install.File("SEMA.DAT"), table);
+  HeldLock held(install.File("SEMA.LCK"));
+  ASSERT_GE(held.fd, 0);
+  ASSERT_TRUE(pane.Start("env LANG=C.UTF-8 MORV_LOCK_WAIT_SECONDS=2 " + ts::ShellQuote(program),
+                         install.path()));
+  ASSERT_TRUE(pane.WaitForText("Change Semaphore Settings", kGenerousMs));
+  ASSERT_TRUE(pane.SendKeys({"Down", "Down", "Enter"}));
+  ASSERT_TRUE(pane.WaitForText("record: 1/1", kGenerousMs)) << pane.Capture();
+  ASSERT_TRUE(pane.SendKeys({"DC"}));
+  EXPECT_EQ(pane.WaitForExit(kGenerousMs), 33);
+  EXPECT_TRUE(pane.WaitForText("Runtime error 33 at", 1000)) << pane.Capture();
+  EXPECT_EQ(Contents(install.File("SEMA.DAT")), table);
 }
 
 }  // namespace

@@ -148,6 +148,10 @@ int DosClose(DosFile& file) {
   if (file.fd < 0) return kDosInvalidHandle;
   int result = Fs().close(file.fd) == 0 || errno == EINTR ? kDosOk : DosErrorFromErrno(errno, true);
   file.fd = -1;
+  if (file.lockFd >= 0) {
+    (void)Fs().close(file.lockFd);  // a lock file is only read: its close loses nothing
+    file.lockFd = -1;
+  }
   return result;
 }
 
