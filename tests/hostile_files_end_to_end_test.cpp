@@ -3,7 +3,8 @@
 // writes in place leave their targets untouched, the sysop's own links are
 // followed; a FIFO in place of any file read or written ends no run in a
 // hang; a writers' lock held for ever stalls no run beyond its bound, and a
-// hang-up or a signal during the wait ends the door at once.
+// hang-up or a signal during the wait ends the door at once; links planted at
+// the temporary names a write-back would have used are never in its way.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -399,6 +400,38 @@ TEST(HostileFilesEndToEndTest, MorvsetGivesUpALockHeldForEverWithItsRuntimeError
   EXPECT_EQ(pane.WaitForExit(kGenerousMs), 33);
   EXPECT_TRUE(pane.WaitForText("Runtime error 33 at", 1000)) << pane.Capture();
   EXPECT_EQ(Contents(install.File("SEMA.DAT")), table);
+}
+
+// Links at "<name>.~<pid>-0" to "-199" beside both drop files, planted as
+// soon as the door's pid is known: the write-back at the end still
+// succeeds, through none of them.
+TEST(HostileFilesEndToEndTest, LinksPlantedAtTemporaryNamesDoNotStopTheWriteBack) {
+  Installation install;
+  LayOut(install);
+  const std::string victim = install.root.File("victim");
+  ts::WriteBytes(victim, "precious");
+  HeadlessDoor door;
+  ASSERT_TRUE(door.Start(install, {"/TODAY"}));
+  std::string received;
+  ASSERT_TRUE(ts::ReadUntil(
+      door.caller, &received,
+      [&](const std::string& bytes) {
+        return WithoutAnsi(bytes).find(kContinue) != std::string::npos;
+      },
+      20000));
+  for (const char* name : {"EXITINFO.BBS", "DORINFO1.DEF"}) {
+    for (int n = 0; n < 200; ++n) {
+      fs::create_symlink(victim, install.lineDir + name + ".~" + std::to_string(door.child.pid) +
+                                     "-" + std::to_string(n));
+    }
+  }
+  ts::WriteAll(door.caller, "\r");
+  EXPECT_EQ(door.Wait(), 0);
+  ExpectDropFilesWrittenBack(install, RemoteCaller(), DorInfoOnCom1());
+  EXPECT_EQ(Contents(victim), "precious");
+  size_t links = 0;
+  for (const auto& entry : fs::directory_iterator(install.lineDir)) links += entry.is_symlink();
+  EXPECT_EQ(links, 400u);
 }
 
 }  // namespace

@@ -5,13 +5,16 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "platform/dos_error.h"
@@ -28,7 +31,7 @@ constexpr size_t kMaxTemporaryStem = 200;  // keeps the temporary name within th
 constexpr int kMaxLinkHops = 40;           // as the kernel's limit on links in a row
 constexpr const char* kTemporaryMark = ".~";
 
-std::atomic<unsigned> temporaryCounter{0};
+std::atomic<uint64_t> fallbackCounter{0};
 
 // The host file a replacement renames over and, when it exists, what it is.
 struct Target {
@@ -81,7 +84,7 @@ std::string TemporaryStem(const std::string& target) {
 }
 
 // The process id of a temporary file of ours left beside target
-// ("<name>.~<pid>-<n>"), or 0 for any other name.
+// ("<name>.~<pid>-<random>"), or 0 for any other name.
 pid_t TemporaryOwner(std::string_view entry, std::string_view stem) {
   if (entry.substr(0, stem.size()) != stem) return 0;
   std::string_view rest = entry.substr(stem.size());
@@ -114,11 +117,30 @@ void RemoveStaleTemporaries(const std::string& target) {
   (void)Fs().closedir(dir);  // the search is read-only
 }
 
-// Creates a new temporary file beside target; the descriptor or -1 with errno.
+// The random part of a temporary name, from the kernel's random source, so
+// that no one can plant links at the names in advance. Should the source fail,
+// the time and a counter stand in (the exclusive create still refuses a
+// planted name).
+uint64_t RandomPart() {
+  uint64_t random = 0;
+  for (;;) {
+    ssize_t got = getrandom(&random, sizeof random, 0);
+    if (got == static_cast<ssize_t>(sizeof random)) return random;
+    if (got < 0 && errno == EINTR) continue;
+    break;
+  }
+  struct timespec now {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<uint64_t>(now.tv_nsec) * 1000003u + fallbackCounter++;
+}
+
+// Creates a new temporary file beside target ("<name>.~<pid>-<random>"; a
+// name that is taken gets another random part); the descriptor or -1 with
+// errno.
 int CreateTemporary(const std::string& target, std::string* temporary) {
   std::string stem = DirectoryPart(target) + TemporaryStem(target);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    *temporary = stem + std::to_string(getpid()) + "-" + std::to_string(temporaryCounter++);
+    *temporary = stem + std::to_string(getpid()) + "-" + std::to_string(RandomPart());
     int fd =
         Fs().open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
