@@ -20,15 +20,15 @@ namespace {
 constexpr int kMaxLinkHops = 40;  // as the kernel's limit on links in a row
 constexpr size_t kMaxLinkLength = 4096;
 
-// A file read or written must be a regular file; only a character device is
-// a legitimate other target. The open was non-blocking so that a FIFO could
-// not stall it; a device gets its blocking mode back.
 // A failed open's DOS error: a name taken by an exclusive create is 80, and
 // a create that finds no room (no inode left) is a write that did not complete.
 int OpenError(int err, int flags) {
   return err == EEXIST ? kDosFileExists : DosErrorFromErrno(err, (flags & O_CREAT) != 0);
 }
 
+// A file read or written must be a regular file; only a character device is
+// a legitimate other target. The open was non-blocking so that a FIFO could
+// not stall it; a device gets its blocking mode back.
 int CheckOpened(int fd) {
   struct stat st;
   if (Fs().fstat(fd, &st) != 0) return DosErrorFromErrno(errno);
