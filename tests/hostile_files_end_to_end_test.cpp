@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -301,6 +302,18 @@ TEST(HostileFilesEndToEndTest, SaveGivesUpALockHeldForEverWithLockViolation) {
   EXPECT_EQ(door.Wait(), 33);
   EXPECT_LT(MillisecondsSince(start), 20000);
   EXPECT_NE(door.Stderr().find(install.programDir + "MORV.LCK"), std::string::npos);
+  EXPECT_EQ(Contents(install.programDir + "MORV.DAT"), "");
+
+  // With its full 60 s bound, SIGTERM during the wait ends it at once.
+  HeadlessDoor waiting;
+  ASSERT_TRUE(waiting.Start(install, {"/SAVE"}, false));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  int status = 0;
+  ASSERT_EQ(waitpid(waiting.child.pid, &status, WNOHANG), 0) << "it should wait for the lock";
+  const auto signalled = std::chrono::steady_clock::now();
+  ts::SignalChild(waiting.child, SIGTERM);
+  EXPECT_EQ(ts::WaitChild(waiting.child, 5000), 128 + SIGTERM);
+  EXPECT_LT(MillisecondsSince(signalled), 1000);
   EXPECT_EQ(Contents(install.programDir + "MORV.DAT"), "");
 }
 
