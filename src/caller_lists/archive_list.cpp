@@ -11,8 +11,10 @@
 #include "door/door_state.h"
 #include "door/exclusion_list.h"
 #include "platform/byte_fields.h"
+#include "platform/dos_error.h"
 #include "platform/dos_file.h"
 #include "platform/exit_chain.h"
+#include "platform/file_run_error.h"
 #include "session/session_output.h"
 #include "session/utility.h"
 #include "text/whole_number.h"
@@ -83,6 +85,10 @@ void ShowArchiveList(std::string_view title, const ArchiveFilter& filter, bool d
   CloseOnScopeExit closeFile{file};
   int error = platform::DosOpen(fileName, platform::kOpenReadOnly, &file);
   if (error != 0) {
+    platform::FileFailureReason(error, fileName,
+                                error == platform::kDosFileNotFound
+                                    ? "morv /SAVE creates the archive (a nightly event of the BBS)"
+                                    : "");
     session::SessionWriteLine();
     door::WriteClassColoured("Error (" + session::TwoDigits(error) + ") opening " + fileName +
                              " !");
@@ -98,9 +104,9 @@ void ShowArchiveList(std::string_view title, const ArchiveFilter& filter, bool d
     CallerRow row = RowOfArchived(record, state.handleMode);
     WriteCallerRow(ArchiveRowFirstPiece(row, dayFirst), RowLocationPiece(row));
   });
-  if (error != 0) platform::RunError(error);
+  if (error != 0) platform::RunFileError(error, fileName);
   error = platform::DosClose(file);
-  if (error != 0) platform::RunError(error);
+  if (error != 0) platform::RunFileError(error, fileName);
   EndList();
 }
 

@@ -11,6 +11,7 @@
 #include "formats/last_call_record.h"
 #include "platform/dos_file.h"
 #include "platform/exit_chain.h"
+#include "platform/file_run_error.h"
 
 namespace caller_lists {
 
@@ -21,8 +22,9 @@ void ShowTodayList() {
   ListPages pages = StartList(kTodayTitle + state.bbsName, kTodayColumnHeader);
   platform::DosFile file;
   CloseOnScopeExit closeFile{file};
-  int error = platform::DosOpen(state.raDirectory + "LASTCALL.BBS", platform::kOpenReadOnly, &file);
-  if (error != 0) platform::RunError(error);
+  const std::string fileName = state.raDirectory + "LASTCALL.BBS";
+  int error = platform::DosOpen(fileName, platform::kOpenReadOnly, &file);
+  if (error != 0) platform::RunFileError(error, fileName);
   error = ForEachWholeRecord(file, formats::kLastCallRecordSize, [&](const uint8_t* bytes) {
     formats::LastCallRecord call = formats::DecodeLastCall(bytes);
     if (formats::LastCallHidden(call)) return;
@@ -31,9 +33,9 @@ void ShowTodayList() {
     CallerRow row = RowOfCall(call, state.handleMode);
     WriteCallerRow(TodayRowFirstPiece(row), RowLocationPiece(row));
   });
-  if (error != 0) platform::RunError(error);
+  if (error != 0) platform::RunFileError(error, fileName);
   error = platform::DosClose(file);
-  if (error != 0) platform::RunError(error);
+  if (error != 0) platform::RunFileError(error, fileName);
   EndList();
 }
 

@@ -2,7 +2,9 @@
 #include "door/door_config.h"
 
 #include "door/door_state.h"
+#include "platform/dos_error.h"
 #include "platform/exit_chain.h"
+#include "platform/file_run_error.h"
 
 namespace door {
 namespace {
@@ -12,8 +14,12 @@ formats::ConfigRecord config;
 }  // namespace
 
 void ReadConfig() {
-  int error = formats::ReadConfigFile(State().programDirectory + "MORV.CFG", &config);
-  if (error != 0) platform::RunError(error);
+  const std::string name = State().programDirectory + "MORV.CFG";
+  int error = formats::ReadConfigFile(name, &config);
+  if (error == platform::kDosFileNotFound) {
+    platform::RunFileError(error, name, "morvset (beside morv) creates it: choose EXIT & SAVE");
+  }
+  if (error != 0) platform::RunFileError(error, name);
 }
 
 const formats::ConfigRecord& Config() { return config; }

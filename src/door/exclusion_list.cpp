@@ -4,6 +4,7 @@
 
 #include "door/door_state.h"
 #include "platform/exit_chain.h"
+#include "platform/file_run_error.h"
 #include "platform/text_file.h"
 
 namespace door {
@@ -19,11 +20,11 @@ void LoadExclusionList(std::string_view fileName) {
   std::string line;
   while (!platform::TextEof(reader)) {
     int error = platform::TextReadLine(reader, &line);
-    if (error != 0) platform::RunError(error);
+    if (error != 0) platform::RunFileError(error, fileName);
     AddExclusionLine(line);
   }
   int error = platform::TextCloseRead(reader);
-  if (error != 0) platform::RunError(error);
+  if (error != 0) platform::RunFileError(error, fileName);
 }
 
 void ReleaseExclusionList() {

@@ -10,6 +10,7 @@
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "platform/exit_chain.h"
+#include "platform/file_run_error.h"
 #include "session/utility.h"
 #include "text/text_utility.h"
 #include "text/whole_number.h"
@@ -84,11 +85,12 @@ void LookupLineActivity(int firstLine) {
   WhoPage& page = Page();
   ShowPageFrom(page, firstLine);
   std::vector<formats::SemaphoreRecord> records;
-  const int result =
-      formats::ReadSemaphoreTable(door::State().programDirectory + "SEMA.DAT", &records);
+  const std::string fileName = door::State().programDirectory + "SEMA.DAT";
+  const int result = formats::ReadSemaphoreTable(fileName, &records);
   // The records before a partial one at the end are worked as read; the
   // scan fails only when it reaches that record.
-  if (result != platform::kDosOk && result != platform::kDosReadPastEnd) platform::RunError(result);
+  if (result != platform::kDosOk && result != platform::kDosReadPastEnd)
+    platform::RunFileError(result, fileName);
 
   for (const formats::SemaphoreRecord& record : records) {
     const std::string semaphore = formats::SemaphoreName(record);
@@ -108,7 +110,7 @@ void LookupLineActivity(int firstLine) {
       return;
     }
   }
-  if (result == platform::kDosReadPastEnd) platform::RunError(result);
+  if (result == platform::kDosReadPastEnd) platform::RunFileError(result, fileName);
 }
 
 }  // namespace who_online

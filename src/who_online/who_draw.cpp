@@ -14,6 +14,7 @@
 #include "door/exclusion_list.h"
 #include "platform/dos_error.h"
 #include "platform/exit_chain.h"
+#include "platform/file_run_error.h"
 #include "session/session_output.h"
 #include "who_online/line_activity.h"
 #include "who_online/refresh_timer.h"
@@ -110,8 +111,9 @@ void FillWhoPage(int firstLine) {
   const formats::ConfigRecord& config = door::Config();
 
   std::vector<formats::UserOnRecord> records;
-  const int result = formats::ReadUserOnFile(door::State().raDirectory + "USERON.BBS", &records);
-  if (result != platform::kDosOk) platform::RunError(result);
+  const std::string fileName = door::State().raDirectory + "USERON.BBS";
+  const int result = formats::ReadUserOnFile(fileName, &records);
+  if (result != platform::kDosOk) platform::RunFileError(result, fileName);
   for (const formats::UserOnRecord& record : records) {
     const std::string name = formats::UserOnName(record);
     LineSlot* slot = SlotOfLine(page, formats::UserOnLine(record));
