@@ -91,6 +91,52 @@ TEST(HostNoticeTest, UnsetLineVariableNamesTheSerialDevice) {
   EXPECT_EQ(ToText(test_support::ReadFile(install.DorInfoPath())), test_support::DorInfo(dorInfo));
 }
 
+// With MORV_COM1 unset the caller's line is /dev/ttyS0, which works, and
+// yet a Linux BBS that forgot MORV_COM1=stdio would leave its caller on a
+// blank screen: the host is told once which device the door took. The test
+// puts a pty of its own in place of /dev/ttyS0, in a mount namespace of the
+// door's alone (a user namespace too when not run as root).
+TEST(HostNoticeTest, UnsetLineVariableOfARemoteCallerNamesTheDeviceTaken) {
+  if (!test_support::PathExists("/dev/ttyS0")) GTEST_SKIP() << "this host has no /dev/ttyS0";
+  if (access("/usr/bin/unshare", X_OK) != 0) GTEST_SKIP() << "unshare (util-linux) is missing";
+  Installation install;
+  install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());
+  test_support::PtyPair line;
+  ASSERT_TRUE(test_support::OpenPtyPair(&line));
+  test_support::ChildOptions options;
+  options.program = "/usr/bin/unshare";
+  if (geteuid() != 0) options.arguments = {"--user", "--map-root-user"};
+  for (const char* argument : {"--mount", "--propagation", "private", "/bin/sh", "-c",
+                               "mount --bind \"$0\" /dev/ttyS0 || exit 99; exec \"$@\"",
+                               line.slaveName.c_str(), install.morv.c_str(), "/HANDLE"}) {
+    options.arguments.push_back(argument);
+  }
+  options.workingDirectory = install.lineDir;
+  options.stderrMode = test_support::StreamMode::kPipe;
+  options.environment = {{"RA", install.systemDir}};
+  test_support::ChildProcess child;
+  ASSERT_TRUE(test_support::StartChild(options, &child));
+  std::string received;
+  const bool farewell = test_support::ReadUntil(
+      line.master, &received,
+      [](const std::string& text) {
+        return WithoutAnsi(text).find("Back to BBS ...") != std::string::npos;
+      },
+      kGenerousMs);
+  const std::string err = test_support::ReadToEnd(child.stderrFd, kGenerousMs);
+  const int code = test_support::WaitChild(child, kGenerousMs);
+  test_support::CloseChildStreams(child);
+  test_support::ClosePtyPair(line);
+  if (code == 99) GTEST_SKIP() << "no mount namespace here to put a pty at /dev/ttyS0: " << err;
+  EXPECT_EQ(code, 0) << err;
+  EXPECT_TRUE(farewell) << received;
+  EXPECT_EQ(err,
+            "morv: MORV_COM1 is not set, so the caller's line COM1 is the serial device "
+            "/dev/ttyS0 (a BBS that hands the caller over on standard input and output sets "
+            "MORV_COM1=stdio)\n");
+  EXPECT_EQ(received.find("MORV_COM1"), std::string::npos) << received;
+}
+
 TEST(HostNoticeTest, UnmappedDriveOfTheConfigRaPathNamesTheVariable) {
   Installation install;
   install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());

@@ -149,7 +149,9 @@ TmuxPane::~TmuxPane() {
 }
 
 bool TmuxPane::Start(const std::string& commandLine, const std::string& workingDirectory) {
-  std::string config = "set -g status off\nset -g history-limit 0\n";
+  // The pane's command runs in /bin/sh whatever the user's login shell is
+  // (nobody's is nologin, which would end the pane at once).
+  std::string config = "set -g status off\nset -g history-limit 0\nset -g default-shell /bin/sh\n";
   if (!options_.terminalType.empty())
     config += "set -g default-terminal " + options_.terminalType + "\n";
   std::ofstream(dir_.File("tmux.conf")) << config;
