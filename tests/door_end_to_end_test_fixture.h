@@ -20,6 +20,7 @@
 #include "support/bbs_files.h"
 #include "support/child_process.h"
 #include "support/pty_pair.h"
+#include "support/screen_text.h"
 #include "support/temp_dir.h"
 #include "support/tmux_pane.h"
 
@@ -193,6 +194,13 @@ struct HeadlessDoor {
     return StartDoor(install, arguments, Line::kStdio, {});
   }
 
+  // The caller's telnet connection, a TCP socket over the loopback address,
+  // inherited as MORV_COM1=fd:7.
+  bool StartWithCallerOnTcp(const Installation& install,
+                            const std::vector<std::string>& arguments) {
+    return StartDoor(install, arguments, Line::kTcp7, {});
+  }
+
   // Waits for the end; the exit code, or -1 on timeout.
   int Wait() { return test_support::WaitChild(child, kGenerousMs); }
   std::string Stdout() { return test_support::ReadToEnd(child.stdoutFd, kGenerousMs); }
@@ -201,7 +209,7 @@ struct HeadlessDoor {
   std::string CallerBytes() { return test_support::ReadToEnd(caller, kGenerousMs); }
 
  private:
-  enum class Line { kNone, kFd7, kStdio };
+  enum class Line { kNone, kFd7, kTcp7, kStdio };
 
   bool StartDoor(const Installation& install, const std::vector<std::string>& arguments, Line line,
                  std::vector<std::pair<std::string, std::string>> environment) {
@@ -214,8 +222,10 @@ struct HeadlessDoor {
     options.environment = {{"RA", install.systemDir}};
     int childEnd = -1;
     if (line != Line::kNone) {
-      if (!test_support::OpenSocketPair(&caller, &childEnd)) return false;
-      if (line == Line::kFd7) {
+      bool opened = line == Line::kTcp7 ? test_support::OpenTcpPair(&caller, &childEnd)
+                                        : test_support::OpenSocketPair(&caller, &childEnd);
+      if (!opened) return false;
+      if (line != Line::kStdio) {
         options.inheritedFds = {{childEnd, 7}};
         options.environment.emplace_back("MORV_COM1", "fd:7");
       } else {
@@ -237,6 +247,10 @@ using test_support::ShellQuote;
 // read. The server is killed at the end of the test.
 class TmuxDoor {
  public:
+  // The pane's terminal type and environment as given (tmux's own default
+  // terminal when none is).
+  explicit TmuxDoor(test_support::TmuxPaneOptions options = {}) : pane_(std::move(options)) {}
+
   bool Available() const { return pane_.Available(); }
 
   bool Start(const Installation& install, const std::vector<std::string>& arguments,
@@ -268,6 +282,8 @@ class TmuxDoor {
 
   // Keys typed on the sysop's terminal (tmux key names).
   bool SendKeys(const std::vector<std::string>& keys) { return pane_.SendKeys(keys); }
+  // Bytes as the sysop's terminal sends them, whatever they are.
+  bool SendBytes(const std::string& bytes) { return pane_.SendBytes(bytes); }
   // The terminal's title, and "1" while it shows its alternate screen.
   std::string Title() { return pane_.Display("#{pane_title}"); }
   std::string AlternateScreen() { return pane_.Display("#{alternate_on}"); }
@@ -281,6 +297,23 @@ inline std::string Trimmed(std::string row) {
   size_t end = row.find_last_not_of(' ');
   row.erase(end == std::string::npos ? 0 : end + 1);
   return row;
+}
+
+// The character at a column (1-based) of a screen row read from a pane, as
+// UTF-8.
+inline std::string CharacterAt(const std::string& row, size_t column) {
+  auto continuation = [&](size_t at) {
+    return at < row.size() && (static_cast<unsigned char>(row[at]) & 0xC0) == 0x80;
+  };
+  size_t at = 0;
+  for (size_t seen = 1; at < row.size() && seen < column; ++seen) {
+    do {
+      ++at;
+    } while (continuation(at));
+  }
+  size_t end = at + 1;
+  while (continuation(end)) ++end;
+  return at < row.size() ? row.substr(at, end - at) : std::string();
 }
 
 // The index of the first row that starts with the text, or -1.
@@ -299,11 +332,9 @@ inline std::string Joined(const std::vector<std::string>& rows) {
   return text;
 }
 
-// The text without its ANSI sequences (ESC [ parameters final letter).
-inline std::string WithoutAnsi(const std::string& text) {
-  static const std::regex sequence("\x1b\\[[0-9;]*[A-Za-z]");
-  return std::regex_replace(text, sequence, "");
-}
+using test_support::Occurrences;
+using test_support::ReadUntilShown;
+using test_support::WithoutAnsi;
 
 // A BBS log line of the door: "> DD-Mon HH:MM:SS DOOR " + text, CR LF.
 inline bool IsDoorLogLine(const std::string& line, const std::string& text) {

@@ -13,13 +13,18 @@ formats::ConfigRecord config;
 
 }  // namespace
 
+FileFailure LoadConfig() {
+  const std::string fileName = State().programDirectory + "MORV.CFG";
+  return {formats::ReadConfigFile(fileName, &config), fileName};
+}
+
 void ReadConfig() {
-  const std::string name = State().programDirectory + "MORV.CFG";
-  int error = formats::ReadConfigFile(name, &config);
-  if (error == platform::kDosFileNotFound) {
-    platform::RunFileError(error, name, "morvset (beside morv) creates it: choose EXIT & SAVE");
+  if (FileFailure failure = LoadConfig()) {
+    platform::RunFileError(failure.error, failure.fileName,
+                           failure.error == platform::kDosFileNotFound
+                               ? "morvset (beside morv) creates it: choose EXIT & SAVE"
+                               : "");
   }
-  if (error != 0) platform::RunFileError(error, name);
 }
 
 const formats::ConfigRecord& Config() { return config; }

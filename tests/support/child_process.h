@@ -35,14 +35,30 @@ struct ChildOptions {
   StreamMode stdoutMode = StreamMode::kDevNull;
   StreamMode stderrMode = StreamMode::kDevNull;
   int ptySlave = -1;
+  // The child leads a process group of its own (without a pty), so that it
+  // and every process it starts can be signalled at once.
+  bool ownProcessGroup = false;
 };
 
+// A started child. One still running when the object ends (a test that
+// failed or returned early) is killed and reaped, and the test's ends of its
+// pipes are closed; the object moves but is not copied.
 struct ChildProcess {
   pid_t pid = -1;
   int stdinFd = -1;   // write end, when stdinMode is kPipe
   int stdoutFd = -1;  // read end, when stdoutMode is kPipe
   int stderrFd = -1;  // read end, when stderrMode is kPipe
   int pidFd = -1;     // becomes readable when the child ends
+
+  ChildProcess() = default;
+  ~ChildProcess();
+  ChildProcess(ChildProcess&& other) noexcept;
+  ChildProcess& operator=(ChildProcess&& other) noexcept;
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+ private:
+  void End();
 };
 
 // Starts the child; false (with errno kept) when it cannot be started. A
@@ -54,6 +70,9 @@ bool StartChild(const ChildOptions& options, ChildProcess* child);
 // killed, *timedOut (when given) is set, and -1 is returned.
 int WaitChild(ChildProcess& child, int timeoutMs, bool* timedOut = nullptr);
 void SignalChild(const ChildProcess& child, int signo);
+// Signals the child's process group (a child started with ownProcessGroup):
+// the child and whatever it started and is still running.
+void SignalChildGroup(pid_t groupLeader, int signo);
 // Closes the test's ends of the pipes.
 void CloseChildStreams(ChildProcess& child);
 
@@ -71,5 +90,8 @@ bool WriteAll(int fd, std::string_view bytes);
 // A connected pair of stream sockets (AF_UNIX), both close-on-exec; the
 // child gets one end through inheritedFds.
 bool OpenSocketPair(int* testEnd, int* childEnd);
+// A connected pair of TCP sockets over the loopback address, as a telnet
+// client and the listener that accepted it; both close-on-exec.
+bool OpenTcpPair(int* testEnd, int* childEnd);
 
 }  // namespace test_support
