@@ -74,6 +74,11 @@ TEST(InstallTest, PutsBothProgramsAndBothManualPagesIntoThePrefix) {
       EXPECT_NE(shown.out.find(std::string("\n") + section + "\n"), std::string::npos)
           << page << ": " << section;
   }
+  // The entries that hand a TCP caller to the door, beside the programs' share.
+  const std::string listeners = prefix.path() + "/share/morv/listeners/";
+  EXPECT_TRUE(IsExecutableFile(listeners + "morv-tcp-line"));
+  for (const char* entry : {"inetd.conf", "xinetd.morv", "morv.socket", "morv@.service"})
+    EXPECT_TRUE(test_support::PathExists(listeners + entry)) << entry;
   // The door's page names every variable a sysop may have to set.
   Output door = RunCommand("/usr/bin/man", {"-l", prefix.path() + "/share/man/man1/morv.1"},
                            {{"MANWIDTH", "80"}, {"MANPAGER", "cat"}, {"LANG", "C.UTF-8"}});

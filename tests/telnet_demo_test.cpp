@@ -5,36 +5,18 @@
 // is served on fresh drop files though the first left none of the caller's
 // minutes; Ctrl-C in the first pane ends the demo with no process of it left.
 #include <dirent.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "door_end_to_end_test_fixture.h"
+#include "support/telnet_pane.h"
 
 namespace door_e2e {
 namespace {
 
 namespace ts = test_support;
-
-// A port on 127.0.0.1 that nothing listens on now (0 when none is had).
-int FreePort() {
-  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return 0;
-  sockaddr_in address = {};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  int port = 0;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-    port = ntohs(address.sin_port);
-  }
-  close(fd);
-  return port;
-}
 
 bool Installed(const std::string& program) {
   for (const char* dir : {"/usr/bin/", "/bin/", "/usr/sbin/", "/sbin/"}) {
@@ -89,7 +71,7 @@ TEST(TelnetDemoTest, CalledWithTelnetShowsWhoIsOnlineAndEndsOnControlC) {
   if (!Installed("telnet"))
     GTEST_SKIP() << "the telnet client is not installed (scripts/install-deps)";
   if (!Installed("socat")) GTEST_SKIP() << "socat is not installed (scripts/install-deps)";
-  const int port = FreePort();
+  const int port = ts::FreePort();
   ASSERT_GT(port, 0);
   ts::TempDir scratch;
   // As from a shell with job control: the demo is the terminal's foreground
@@ -124,13 +106,7 @@ TEST(TelnetDemoTest, CalledWithTelnetShowsWhoIsOnlineAndEndsOnControlC) {
   std::string left;
   for (const std::string& process : ProcessesNaming(scratch.path() + "/")) left += process + "\n";
   EXPECT_TRUE(gone) << left;
-  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address = {};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  EXPECT_NE(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  close(fd);
+  EXPECT_FALSE(ts::LoopbackPortListening(port));
 }
 
 }  // namespace
