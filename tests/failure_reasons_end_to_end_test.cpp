@@ -31,7 +31,25 @@ struct ReasonCase {
   std::function<std::string(const Installation&)> where;
   std::function<std::vector<std::string>(const Installation&)> pieces;
   long fileSizeLimit = kNoLimit;  // prlimit --fsize: a full disk for the door alone
+  // Variables beside RA and the line's MORV_COM1.
+  std::function<std::vector<std::pair<std::string, std::string>>(const Installation&)> environment =
+      [](const Installation&) { return std::vector<std::pair<std::string, std::string>>{}; };
 };
+
+// An EzyCom BBS in <root>/EZY beside the RemoteAccess one: RA's CONFIG.RA of
+// neither RemoteAccess size (it still gives the BBS name), MESSAGES.EZY of
+// its size, and the drop file EXITINFO.<n> missing.
+std::string EzyDirectory(const Installation& install) { return install.root.path() + "/EZY/"; }
+
+void LayOutEzyComWithoutDropFile(const Installation& install) {
+  ts::WriteFile(install.systemDir, "CONFIG.RA", ts::FilledBlock(4000));
+  fs::create_directory(EzyDirectory(install));
+  ts::WriteMessagesEzy(EzyDirectory(install));
+}
+
+std::vector<std::pair<std::string, std::string>> EzyEnvironment(const Installation& install) {
+  return {{"EZY", EzyDirectory(install)}};
+}
 
 void PrintTo(const ReasonCase& c, std::ostream* os) { *os << c.name; }
 
@@ -126,6 +144,27 @@ std::vector<ReasonCase> DoorCases() {
          return std::vector<std::string>{"access denied", "/SAVE archived nothing",
                                          "run-time error 05 at "};
        }},
+      {"EzyComDropFileMissing",
+       {"/N=3", "/HANDLE"},
+       LayOutEzyComWithoutDropFile,
+       0,
+       [](I) { return std::string("EXITINFO.3 not found"); },
+       [](I i) {
+         return std::vector<std::string>{EzyDirectory(i) + "EXITINFO.3: no such file",
+                                         "EzyCom leaves the drop file of line 3"};
+       },
+       kNoLimit,
+       EzyEnvironment},
+      {"EzyComWithoutLineNumber",
+       {"/HANDLE"},
+       LayOutEzyComWithoutDropFile,
+       0,
+       [](I) { return std::string("/N=<line>"); },
+       [](I) {
+         return std::vector<std::string>{"not given", "EXITINFO.<line>"};
+       },
+       kNoLimit,
+       EzyEnvironment},
       {"TodayWithoutLastCall",
        {"/TODAY"},
        nothing,
@@ -178,6 +217,7 @@ TEST_P(DoorReasonTest, WithoutATerminalOnStandardError) {
   options.stdoutMode = ts::StreamMode::kPipe;
   options.stderrMode = ts::StreamMode::kPipe;
   options.environment = {{"RA", install.systemDir}, {"MORV_COM1", "fd:7"}};
+  for (auto& variable : c.environment(install)) options.environment.push_back(variable);
   options.inheritedFds = {{childEnd, 7}};
   ts::ChildProcess child;
   ASSERT_TRUE(ts::StartChild(options, &child));
@@ -211,6 +251,9 @@ TEST_P(DoorReasonTest, OnATerminalBelowTheLastScreen) {
   }
   std::string command = "env LANG=C.UTF-8 RA=" + ShellQuote(install.systemDir) +
                         " MORV_COM1=" + ShellQuote(line.slaveName) + " ";
+  for (const auto& [name, value] : c.environment(install)) {
+    command += name + "=" + ShellQuote(value) + " ";
+  }
   if (c.fileSizeLimit != kNoLimit) {
     command += "prlimit --fsize=" + std::to_string(c.fileSizeLimit) + " -- ";
   }
