@@ -7,9 +7,6 @@
 #include <dirent.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "door_end_to_end_test_fixture.h"
 #include "support/telnet_pane.h"
 
@@ -33,10 +30,7 @@ std::vector<std::string> ProcessesNaming(const std::string& text) {
   while (dirent* entry = readdir(proc)) {
     const std::string pid = entry->d_name;
     if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream file("/proc/" + pid + "/cmdline", std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    std::string line = bytes.str();
+    std::string line = ts::ReadBytes("/proc/" + pid + "/cmdline");
     for (char& c : line) c = c == '\0' ? ' ' : c;
     if (line.find(text) != std::string::npos) found.push_back(pid + ": " + line);
   }
