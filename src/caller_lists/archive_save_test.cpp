@@ -20,6 +20,7 @@
 #include "door/door_state.h"
 #include "formats/archive_record.h"
 #include "platform/crt.h"
+#include "platform/host_notice.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "support/bbs_files.h"
@@ -321,10 +322,15 @@ TEST_F(ArchiveSaveTest, AFullDiskDuringTheAppendLeavesWholeRecords) {
     // Room for the archive, one more record and a part of the next.
     test_support::ScopedFileSizeLimit limit(121 * 2 + 60);
     ASSERT_TRUE(limit.active());
+    platform::ResetHostNoticesForTesting();
     code = RunSave();
   }
   EXPECT_EQ(code, 101);
   EXPECT_EQ(Archive().size(), 2 * 121u);
+  // The reason line names the archive.
+  const std::vector<std::string>& notices = platform::HostNoticesForTesting();
+  ASSERT_FALSE(notices.empty());
+  EXPECT_NE(notices.back().find(programDir_ + "MORV.DAT"), std::string::npos) << notices.back();
   // A query still reads the archive: both whole records are listed.
   platform::PushKeysForTesting("\r");
   ArchiveFilter since1995;
