@@ -33,35 +33,13 @@ namespace {
 using caller_lists::CallerRow;
 using who_online::WhoRow;
 
-std::string MeaningOf(int error) {
-  switch (error) {
-    case 2:
-      return ": file not found";
-    case 3:
-      return ": path not found";
-    case 4:
-      return ": too many open files";
-    case 5:
-      return ": access denied";
-    case 6:
-      return ": invalid handle";
-    case 29:
-      return ": write fault";
-    case 30:
-      return ": read fault";
-    case 100:
-      return ": read past the end of the file";
-    default:
-      return "";
-  }
-}
-
 int Failed(const door::FileFailure& failure) {
   const char* step = failure.stage == door::FileStage::kOpening   ? "open"
                      : failure.stage == door::FileStage::kClosing ? "close"
                                                                   : "read";
   platform::HostNotice("cannot " + std::string(step) + " " + failure.fileName + " (DOS error " +
-                       session::TwoDigits(failure.error) + MeaningOf(failure.error) + ")");
+                       session::TwoDigits(failure.error) + ": " +
+                       platform::DosErrorCause(failure.error) + ")");
   return kExportFailed;
 }
 
