@@ -20,6 +20,7 @@
 #include "support/bbs_files.h"
 #include "support/child_process.h"
 #include "support/pty_pair.h"
+#include "support/screen_text.h"
 #include "support/temp_dir.h"
 #include "support/tmux_pane.h"
 
@@ -113,6 +114,16 @@ inline test_support::ExitInfoBbsFields LocalCaller() {
   test_support::ExitInfoBbsFields fields = RemoteCaller();
   fields.baudRate = 0;
   return fields;
+}
+
+// A user online on a line, with the first word of the name as alias.
+inline test_support::UserOnFields Online(const std::string& name, uint8_t line) {
+  test_support::UserOnFields user;
+  user.userName = name;
+  user.alias = name.substr(0, name.find(' '));
+  user.line = line;
+  user.location = "Harbour";
+  return user;
 }
 
 inline test_support::DorInfoFields DorInfoOnCom1() {
@@ -331,11 +342,9 @@ inline std::string Joined(const std::vector<std::string>& rows) {
   return text;
 }
 
-// The text without its ANSI sequences (ESC [ parameters final letter).
-inline std::string WithoutAnsi(const std::string& text) {
-  static const std::regex sequence("\x1b\\[[0-9;]*[A-Za-z]");
-  return std::regex_replace(text, sequence, "");
-}
+using test_support::Occurrences;
+using test_support::ReadUntilShown;
+using test_support::WithoutAnsi;
 
 // A BBS log line of the door: "> DD-Mon HH:MM:SS DOOR " + text, CR LF.
 inline bool IsDoorLogLine(const std::string& line, const std::string& text) {

@@ -268,8 +268,8 @@ TEST_F(WebExportEndToEndTest, TheHtmlPageNeedsTheBbsName) {
   ExportResult result = RunExport(install_, {"--export", "html", "today"});
   EXPECT_EQ(result.code, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "morv: cannot open " + install_.systemDir +
-                            "CONFIG.RA (DOS error 02: file not found)\n");
+  EXPECT_EQ(result.err,
+            "morv: cannot open " + install_.systemDir + "CONFIG.RA (DOS error 02: no such file)\n");
   // JSON holds no title: it goes without CONFIG.RA.
   EXPECT_EQ(RunExport(install_, {"--export", "json", "today"}).code, 0);
 }
@@ -310,11 +310,15 @@ TEST_F(WebExportEndToEndTest, UnreadableFilesGiveTheReasonAndANonZeroExit) {
     std::string reason;
   } cases[] = {
       {{"--export", "json", "today"},
-       "cannot open " + install_.systemDir + "LASTCALL.BBS (DOS error 05: access denied)"},
+       "cannot open " + install_.systemDir +
+           "LASTCALL.BBS (DOS error 05: access denied (permissions, a read-only file system, a "
+           "directory in its place))"},
       {{"--export", "json", "archive", "--since", "2027-01-01"},
-       "cannot open " + install_.programDir + "MORV.DAT (DOS error 05: access denied)"},
+       "cannot open " + install_.programDir +
+           "MORV.DAT (DOS error 05: access denied (permissions, a read-only file system, a "
+           "directory in its place))"},
       {{"--export", "json", "who"},
-       "cannot read " + install_.programDir + "SEMA.DAT (DOS error 02: file not found)"},
+       "cannot read " + install_.programDir + "SEMA.DAT (DOS error 02: no such file)"},
   };
   for (const Case& c : cases) {
     ExportResult result = RunExport(install_, c.arguments);
@@ -336,7 +340,8 @@ TEST_F(WebExportEndToEndTest, AFileWithoutReadPermissionIsNamed) {
     result = RunExport(install_, {"--export", "json", "who"});
     return result.code == 1 && result.out.empty() &&
                    result.err == "morv: cannot read " + install_.systemDir +
-                                     "USERON.BBS (DOS error 05: access denied)\n"
+                                     "USERON.BBS (DOS error 05: access denied (permissions, a "
+                                     "read-only file system, a directory in its place))\n"
                ? 0
                : 1;
   });

@@ -27,29 +27,6 @@ const std::string kPrompt =
     ">>>>> Press \xfa"
     "ENTER\xfa to continue <<<<<";
 
-ts::UserOnFields Online(const std::string& name, uint8_t line) {
-  ts::UserOnFields user;
-  user.userName = name;
-  user.alias = name.substr(0, name.find(' '));
-  user.line = line;
-  user.location = "Harbour";
-  return user;
-}
-
-// Reads until the text (without sequences) occurs count times.
-bool ReadUntilShown(int fd, std::string* received, const std::string& text, size_t count = 1) {
-  return ts::ReadUntil(
-      fd, received,
-      [&](const std::string& bytes) {
-        const std::string plain = WithoutAnsi(bytes);
-        size_t seen = 0;
-        for (size_t at = plain.find(text); at != std::string::npos; at = plain.find(text, at + 1))
-          ++seen;
-        return seen >= count;
-      },
-      kGenerousMs);
-}
-
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 std::string ExpectedMessage(const std::string& sender, const std::vector<std::string>& lines) {

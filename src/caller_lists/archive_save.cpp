@@ -23,6 +23,7 @@
 #include "platform/dos_error.h"
 #include "platform/dos_lock.h"
 #include "platform/exit_chain.h"
+#include "platform/file_run_error.h"
 #include "platform/pc_colour.h"
 #include "platform/record_append.h"
 #include "session/bbs_detect.h"
@@ -36,8 +37,10 @@ namespace {
 // the oldest calls of a half rewritten list may stand that far back.
 constexpr int64_t kArchivedCallsCompared = 10000;
 
-void EndOnError(int error) {
-  if (error != 0) platform::RunError(error);
+// Ends /SAVE with the run-time error of a failed operation on the file,
+// whose reason line names it.
+void EndOnError(int error, const std::string& fileName) {
+  if (error != 0) platform::RunFileError(error, fileName);
 }
 
 // Opens MORV.DAT for reading and writing, creating it empty when it is
@@ -63,12 +66,14 @@ bool IsArchived(RecentArchive& recent, const formats::LastCallRecord& call) {
     recent.read = true;
     const int64_t first = std::max<int64_t>(0, recent.records - kArchivedCallsCompared);
     EndOnError(VisitWholeRecords(
-        recent.file, formats::kArchiveRecordSize, first, [&](int64_t index, const uint8_t* bytes) {
-          if (index >= recent.records) return false;
-          formats::ArchiveRecord record = formats::DecodeArchiveRecord(bytes);
-          recent.identities.insert(formats::CallIdentity(formats::ArchivedCall(record)));
-          return true;
-        }));
+                   recent.file, formats::kArchiveRecordSize, first,
+                   [&](int64_t index, const uint8_t* bytes) {
+                     if (index >= recent.records) return false;
+                     formats::ArchiveRecord record = formats::DecodeArchiveRecord(bytes);
+                     recent.identities.insert(formats::CallIdentity(formats::ArchivedCall(record)));
+                     return true;
+                   }),
+               recent.file.hostPath);
   }
   return recent.identities.count(formats::CallIdentity(call)) != 0;
 }
@@ -83,13 +88,16 @@ void VisitNewCalls(platform::DosFile& lastCalls,
   int64_t first = 0;
   bool found = false;
   if (bookmark) {
-    EndOnError(VisitWholeRecords(
-        lastCalls, formats::kLastCallRecordSize, 0, [&](int64_t index, const uint8_t* bytes) {
-          if (!formats::SameCall(formats::DecodeLastCall(bytes), *bookmark)) return true;
-          first = index + 1;
-          found = true;
-          return false;
-        }));
+    EndOnError(
+        VisitWholeRecords(lastCalls, formats::kLastCallRecordSize, 0,
+                          [&](int64_t index, const uint8_t* bytes) {
+                            if (!formats::SameCall(formats::DecodeLastCall(bytes), *bookmark))
+                              return true;
+                            first = index + 1;
+                            found = true;
+                            return false;
+                          }),
+        lastCalls.hostPath);
   }
   const bool compareWithArchive = bookmark && !found;
   EndOnError(VisitWholeRecords(lastCalls, formats::kLastCallRecordSize, first,
@@ -97,7 +105,8 @@ void VisitNewCalls(platform::DosFile& lastCalls,
                                  formats::LastCallRecord call = formats::DecodeLastCall(bytes);
                                  if (compareWithArchive && IsArchived(recent, call)) return true;
                                  return visit(call);
-                               }));
+                               }),
+             lastCalls.hostPath);
 }
 
 // The last whole record's call, if the archive holds one (a partial record
@@ -105,12 +114,14 @@ void VisitNewCalls(platform::DosFile& lastCalls,
 std::optional<formats::LastCallRecord> LastArchivedCall(platform::DosFile& archive,
                                                         int64_t* wholeRecords) {
   int64_t& records = *wholeRecords;
-  EndOnError(WholeRecordCount(archive, formats::kArchiveRecordSize, &records));
+  const std::string& fileName = archive.hostPath;
+  EndOnError(WholeRecordCount(archive, formats::kArchiveRecordSize, &records), fileName);
   if (records == 0) return std::nullopt;
   formats::ArchiveRecord last;
-  EndOnError(platform::DosSeek(archive,
-                               (records - 1) * static_cast<int64_t>(formats::kArchiveRecordSize)));
-  EndOnError(platform::DosRead(archive, last.bytes.data(), last.bytes.size()));
+  EndOnError(
+      platform::DosSeek(archive, (records - 1) * static_cast<int64_t>(formats::kArchiveRecordSize)),
+      fileName);
+  EndOnError(platform::DosRead(archive, last.bytes.data(), last.bytes.size()), fileName);
   return formats::ArchivedCall(last);
 }
 
@@ -129,6 +140,13 @@ void SaveNewCalls() {
       platform::DosOpen(bbsDirectory + "LASTCALL.BBS", platform::kOpenReadOnly, &lastCallFile);
   CloseOnScopeExit closeLastCall{lastCallFile};
   if (error != 0) {
+    platform::FileFailureReason(
+        error, bbsDirectory + "LASTCALL.BBS",
+        "/SAVE archived nothing" +
+            (kind == 0 ? "; LASTCALL.BBS was looked for in the current directory, as no BBS was "
+                         "found (" +
+                             session::NoBbsFoundCause() + ")"
+                       : std::string()));
     door::WriteClassColoured("Error (" + session::TwoDigits(error) + ") opening " + bbsDirectory +
                              "LASTCALL.BBS !");
     session::SessionWriteLine();
@@ -138,8 +156,10 @@ void SaveNewCalls() {
 
   platform::DosFile archive;
   CloseOnScopeExit closeArchive{archive};
-  EndOnError(OpenArchive(door::State().programDirectory + "MORV.DAT", &archive));
-  EndOnError(platform::DosLockExclusive(archive));
+  const std::string archiveName = door::State().programDirectory + "MORV.DAT";
+  error = OpenArchive(archiveName, &archive);
+  if (error != 0) platform::RunFileError(error, archiveName, "/SAVE archived nothing");
+  EndOnError(platform::DosLockExclusive(archive), archiveName);
   // Another line's /SAVE may have held the lock meanwhile, and the BBS may
   // have replaced LASTCALL.BBS since it was opened: its calls are read as
   // they are now, so that they reach at least as far as the bookmark that
@@ -147,7 +167,7 @@ void SaveNewCalls() {
   // there would then be archived once more).
   platform::DosFile current;
   if (platform::DosOpen(bbsDirectory + "LASTCALL.BBS", platform::kOpenReadOnly, &current) == 0) {
-    EndOnError(platform::DosClose(lastCallFile));
+    EndOnError(platform::DosClose(lastCallFile), bbsDirectory + "LASTCALL.BBS");
     lastCallFile = current;
   }
   RecentArchive recent{archive};
@@ -173,14 +193,16 @@ void SaveNewCalls() {
           StampedDate(formats::LastCallLogOn(call), formats::LastCallLogOff(call), today, runTime);
       formats::ArchiveRecord record = formats::MakeArchiveRecord(call, date);
       EndOnError(platform::DosAppendRecords(
-          archive,
-          std::string_view(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size()),
-          formats::kArchiveRecordSize));
+                     archive,
+                     std::string_view(reinterpret_cast<const char*>(record.bytes.data()),
+                                      record.bytes.size()),
+                     formats::kArchiveRecordSize),
+                 archiveName);
       return true;
     });
 
-  EndOnError(platform::DosClose(archive));
-  EndOnError(platform::DosClose(lastCallFile));
+  EndOnError(platform::DosClose(archive), archiveName);
+  EndOnError(platform::DosClose(lastCallFile), bbsDirectory + "LASTCALL.BBS");
   session::SessionWriteLine();
 }
 

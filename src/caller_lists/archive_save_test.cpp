@@ -20,6 +20,7 @@
 #include "door/door_state.h"
 #include "formats/archive_record.h"
 #include "platform/crt.h"
+#include "platform/host_notice.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "support/bbs_files.h"
@@ -216,6 +217,10 @@ TEST_F(ArchiveSaveTest, CallsAreStampedWithTheirDate) {
       {"1 January 2000", 1, 1, 2000, 0, 20, "23:50", "00:10", 31, 12, 99},
       {"evening call at 03:00", 16, 6, 1996, 3, 0, "22:00", "22:30", 15, 6, 96},
       {"an ordinary call", 16, 6, 1996, 12, 0, "10:00", "10:30", 16, 6, 96},
+      // Run later in the evening than the call began: only its crossing of
+      // midnight dates it yesterday.
+      {"across midnight, run at 23:55 on 1 March 2000", 1, 3, 2000, 23, 55, "23:50", "00:10", 29, 2,
+       0},
   };
   int count = 0;
   for (const Case& c : cases) {
@@ -317,10 +322,15 @@ TEST_F(ArchiveSaveTest, AFullDiskDuringTheAppendLeavesWholeRecords) {
     // Room for the archive, one more record and a part of the next.
     test_support::ScopedFileSizeLimit limit(121 * 2 + 60);
     ASSERT_TRUE(limit.active());
+    platform::ResetHostNoticesForTesting();
     code = RunSave();
   }
   EXPECT_EQ(code, 101);
   EXPECT_EQ(Archive().size(), 2 * 121u);
+  // The reason line names the archive.
+  const std::vector<std::string>& notices = platform::HostNoticesForTesting();
+  ASSERT_FALSE(notices.empty());
+  EXPECT_NE(notices.back().find(programDir_ + "MORV.DAT"), std::string::npos) << notices.back();
   // A query still reads the archive: both whole records are listed.
   platform::PushKeysForTesting("\r");
   ArchiveFilter since1995;

@@ -11,6 +11,7 @@
 #include "platform/crt.h"
 #include "platform/dos_file.h"
 #include "platform/exit_chain.h"
+#include "platform/file_run_error.h"
 #include "platform/pc_colour.h"
 #include "textui/class_colour_writer.h"
 #include "textui/direct_screen.h"
@@ -43,7 +44,7 @@ void LoadConfig() {
   std::string name = ConfigFileName();
   if (platform::FileExists(name)) {
     int rc = formats::ReadConfigFile(name, &EditorConfig(), platform::kOpenReadWrite);
-    if (rc != 0) platform::RunError(rc);
+    if (rc != 0) platform::RunFileError(rc, name, "the editor opens it for reading and writing");
   } else {
     EditorConfig() = formats::DefaultConfigRecord();
   }
@@ -80,8 +81,9 @@ void ClearMenuArea() {
   platform::CrtWriteLine();
   platform::CrtWriteLine();
   int rc = formats::WriteConfigFile(ConfigFileName(), EditorConfig());
-  if (rc == 0) rc = CreateSemaphoreTableIfMissing();
-  if (rc != 0) platform::RunError(rc);
+  if (rc != 0) platform::RunFileError(rc, ConfigFileName(), "the changes were not saved");
+  rc = CreateSemaphoreTableIfMissing();
+  if (rc != 0) platform::RunFileError(rc, SemaphoreTableName());
   platform::Halt(0);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/dos_file.h"
 #include "platform/dos_whole_file.h"
 #include "platform/exit_chain.h"
+#include "platform/file_run_error.h"
 #include "platform/state_reset.h"
 #include "platform/wait.h"
 
@@ -51,7 +52,7 @@ void OpenCaptureFile(std::string_view name) {
   // Made anew as a replaced file is: a link planted at the name is replaced,
   // never written through.
   int rc = platform::DosCreateReplacing(name, &captureFile);
-  if (rc != 0) platform::RunError(rc);
+  if (rc != 0) platform::RunFileError(rc, name);
   captureOpen = true;
   captureBuffer.clear();
   // Registered at every open: the hooks may have been reset since, and a
@@ -70,7 +71,7 @@ void CaptureBytes(std::string_view bytes) {
 void FlushCaptureFile() {
   if (!captureOpen) return;
   int rc = WriteBuffered();
-  if (rc != 0) platform::RunError(rc);
+  if (rc != 0) platform::RunFileError(rc, captureFile.hostPath);
 }
 
 void CloseCaptureFile() {
@@ -78,8 +79,8 @@ void CloseCaptureFile() {
   captureOpen = false;  // first, so that an end from here cannot come back
   int written = WriteBuffered();
   int closed = platform::DosClose(captureFile);
-  if (written != 0) platform::RunError(written);
-  if (closed != 0) platform::RunError(closed);
+  if (written != 0) platform::RunFileError(written, captureFile.hostPath);
+  if (closed != 0) platform::RunFileError(closed, captureFile.hostPath);
 }
 
 namespace {

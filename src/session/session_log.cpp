@@ -12,6 +12,8 @@
 #include "platform/console.h"
 #include "platform/dos_error.h"
 #include "platform/exit_chain.h"
+#include "platform/file_run_error.h"
+#include "platform/host_notice.h"
 #include "platform/serial_line.h"
 #include "platform/text_file.h"
 #include "session/session_info.h"
@@ -35,9 +37,12 @@ void WriteStandardStream(const std::string& line) {
   while (done < line.size()) {
     ssize_t n = write(fd, line.data() + done, line.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0)
-      platform::RunError(n < 0 ? platform::DosErrorFromErrno(errno, true)
-                               : platform::kDosIncompleteWrite);
+    if (n <= 0) {
+      const int code =
+          n < 0 ? platform::DosErrorFromErrno(errno, true) : platform::kDosIncompleteWrite;
+      platform::RunError(code, fd == STDERR_FILENO ? "standard error" : "standard output",
+                         platform::DosErrorCause(code));
+    }
     done += static_cast<size_t>(n);
   }
 }
@@ -68,9 +73,9 @@ void SessionLog(std::string_view text) {
   int rc = platform::TextOpenAppendOrCreate(name, &writer);
   if (rc != 0) return;  // a log that cannot be opened loses the line
   rc = platform::TextWriteLine(writer, line);
-  if (rc != 0) platform::RunError(rc);
+  if (rc != 0) platform::RunFileError(rc, name);
   rc = platform::TextCloseWrite(writer);
-  if (rc != 0) platform::RunError(rc);
+  if (rc != 0) platform::RunFileError(rc, name);
 }
 
 }  // namespace session

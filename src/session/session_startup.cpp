@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/crt.h"
 #include "platform/exit_chain.h"
+#include "platform/host_notice.h"
 #include "platform/pc_colour.h"
 #include "session/bbs_config.h"
 #include "session/bbs_detect.h"
@@ -45,12 +46,10 @@ void ShowBanner() {
 [[noreturn]] void ShowNoBbsNotice() {
   LocalColour(platform::kLightGrey);
   for (const auto& group : NoBbsNotice()) {
-    for (const std::string& line : group) {
-      LocalWriteLine(line);
-      CopyForTheHostWhenHeadless({line});
-    }
+    for (const std::string& line : group) LocalWriteLine(line);
     LocalWriteLine();
   }
+  platform::HostReason("no supported BBS found", NoBbsFoundCause());
   platform::Halt(0);
 }
 
@@ -61,9 +60,10 @@ int32_t SecondsSinceMidnight() {
 
 void OpenLine(const SessionInfo& info) {
   if (!FossilOpen(info.comPort)) {
-    StartupFailure({std::string(kMessageMark) +
-                    "Fehler: Fossil-Treiber nicht gefunden oder nicht f\x81r COM" +
-                    std::to_string(info.comPort) + " aktiviert!"});
+    StartupFailure(
+        {std::string(kMessageMark) + "Fehler: Fossil-Treiber nicht gefunden oder nicht f\x81r COM" +
+         std::to_string(info.comPort) + " aktiviert!"},
+        {});  // the line's own reason names MORV_COM<n> and the cause
   }
   FossilSetLine(info.comPort, kLineRate, 8, 'N', 1);
 }

@@ -34,35 +34,13 @@ namespace {
 using caller_lists::CallerRow;
 using who_online::WhoRow;
 
-std::string MeaningOf(int error) {
-  switch (error) {
-    case platform::kDosFileNotFound:
-      return ": file not found";
-    case platform::kDosPathNotFound:
-      return ": path not found";
-    case platform::kDosTooManyOpenFiles:
-      return ": too many open files";
-    case platform::kDosAccessDenied:
-      return ": access denied";
-    case platform::kDosInvalidHandle:
-      return ": invalid handle";
-    case platform::kDosWriteFault:
-      return ": write fault";
-    case platform::kDosReadFault:
-      return ": read fault";
-    case platform::kDosReadPastEnd:
-      return ": read past the end of the file";
-    default:
-      return "";
-  }
-}
-
 int Failed(const door::FileFailure& failure) {
   const char* step = failure.stage == door::FileStage::kOpening   ? "open"
                      : failure.stage == door::FileStage::kClosing ? "close"
                                                                   : "read";
   platform::HostNotice("cannot " + std::string(step) + " " + failure.fileName + " (DOS error " +
-                       session::TwoDigits(failure.error) + MeaningOf(failure.error) + ")");
+                       session::TwoDigits(failure.error) + ": " +
+                       platform::DosErrorCause(failure.error) + ")");
   return kExportFailed;
 }
 

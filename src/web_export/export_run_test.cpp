@@ -189,19 +189,20 @@ TEST_F(ExportRunTest, FailuresGiveTheReasonAndPrintNothing) {
   const std::vector<Case> cases = {
       {{"--export", "json", "today"},
        [] {},
-       "cannot open " + raDir_ + "LASTCALL.BBS (DOS error 02: file not found)"},
+       "cannot open " + raDir_ + "LASTCALL.BBS (DOS error 02: no such file)"},
       {{"--export", "json", "archive"},
        [] {},
-       "cannot open " + programDir_ + "MORV.DAT (DOS error 02: file not found)"},
+       "cannot open " + programDir_ + "MORV.DAT (DOS error 02: no such file)"},
       {{"--export", "json", "who"},
        [&] { ts::WriteUserOnBbs(raDir_, {}); },
-       "cannot read " + programDir_ + "SEMA.DAT (DOS error 02: file not found)"},
+       "cannot read " + programDir_ + "SEMA.DAT (DOS error 02: no such file)"},
       {{"--export", "json", "who"},
        [&] { std::filesystem::remove(programDir_ + "MORV.CFG"); },
-       "cannot read " + programDir_ + "MORV.CFG (DOS error 02: file not found)"},
+       "cannot read " + programDir_ + "MORV.CFG (DOS error 02: no such file)"},
       {{"--export", "json", "who"},
        [&] { ts::WriteFile(programDir_, "MORV.CFG", ts::Bytes(2597, 0)); },
-       "cannot read " + programDir_ + "MORV.CFG (DOS error 100: read past the end of the file)"},
+       "cannot read " + programDir_ +
+           "MORV.CFG (DOS error 100: shorter than the record read (read past its end))"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(programDir_ + "SEMA.DAT");
