@@ -338,4 +338,35 @@ int DosReadWholeFile(std::string_view name, std::string* contents, size_t maxByt
   return result != kDosOk ? result : closed;
 }
 
+int DosReadBeforeReplacing(std::string_view name, std::string* contents) {
+  contents->clear();
+  std::string hostPath;
+  if (ResolveDosPath(name, &hostPath) != kDosOk) return kDosOk;  // nothing there to keep
+  const FileCalls& fs = Fs();
+  struct stat status;
+  if (fs.lstat(hostPath.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+    fs.unlink(hostPath.c_str());
+  }
+  const int fd = fs.open(hostPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+  if (fd < 0) return errno == ENOENT ? kDosOk : DosErrorFromErrno(errno);
+  int result = kDosOk;
+  if (fs.fstat(fd, &status) != 0) {
+    result = DosErrorFromErrno(errno);
+  } else if (S_ISREG(status.st_mode)) {
+    std::string chunk(kReadChunk, '\0');
+    for (;;) {
+      const ssize_t got = fs.read(fd, chunk.data(), chunk.size());
+      if (got == 0) break;
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        result = DosErrorFromErrno(errno);
+        break;
+      }
+      contents->append(chunk.data(), static_cast<size_t>(got));
+    }
+  }
+  fs.close(fd);
+  return result;
+}
+
 }  // namespace platform

@@ -40,6 +40,14 @@ namespace platform {
 // file, renamed over name at once and left open for writing.
 [[nodiscard]] int DosCreateReplacing(std::string_view name, DosFile* file);
 
+// The contents of a file about to be replaced by them and more behind them
+// (a node message added to one still waiting): a missing file, or anything at
+// the name that is no regular file, gives no contents and 0. A symbolic link
+// at the name, whoever made it, is removed first and never read, so that the
+// replacement makes the file in its place and nothing the link reaches gets
+// into it. Otherwise 0 or the DOS error of a file that cannot be read.
+[[nodiscard]] int DosReadBeforeReplacing(std::string_view name, std::string* contents);
+
 // Reads a whole file (at most maxBytes) into contents.
 [[nodiscard]] int DosReadWholeFile(std::string_view name, std::string* contents,
                                    size_t maxBytes = 1 << 24);

@@ -339,5 +339,56 @@ TEST_F(WholeFileTest, AFailureAtEachFileCallKeepsTheOldFileWhole) {
   }
 }
 
+// What is kept of a file about to be replaced: its bytes when it is a
+// regular file; nothing, and no wait, for anything else at the name; a link
+// (to a file, or to nothing) removed unread and its target left as it was.
+TEST_F(WholeFileTest, TheFileBeforeReplacingIsReadOnlyWhenItIsARegularFileAtTheName) {
+  MakeFile("secret", "not for the caller");
+  MakeFile("ra/NODE1.RA", "waiting\r\n");
+  MakeDir("ra/NODE2.RA");
+  ASSERT_EQ(mkfifo(Path("ra/NODE3.RA").c_str(), 0600), 0);
+  ASSERT_EQ(symlink(Path("secret").c_str(), Path("ra/NODE4.RA").c_str()), 0);
+  ASSERT_EQ(symlink(Path("nowhere").c_str(), Path("ra/NODE5.RA").c_str()), 0);
+  const struct {
+    const char* name;
+    std::string kept;
+    const char* onDisk;  // what is at the name afterwards (nullptr: nothing)
+  } cases[] = {
+      {"ra/NODE1.RA", "waiting\r\n", "ra/NODE1.RA"},
+      {"ra/NODE2.RA", "", "ra/NODE2.RA"},
+      {"ra/NODE3.RA", "", "ra/NODE3.RA"},
+      {"ra/NODE4.RA", "", nullptr},
+      {"ra/NODE5.RA", "", nullptr},
+      {"ra/NODE6.RA", "", nullptr},
+      {"ra/node1.ra", "waiting\r\n", "ra/NODE1.RA"},  // the name in another case
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string kept = "left over";
+    EXPECT_EQ(DosReadBeforeReplacing(Path(c.name), &kept), kDosOk);
+    EXPECT_EQ(kept, c.kept);
+    struct stat st {};
+    if (c.onDisk == nullptr) {
+      EXPECT_NE(lstat(Path(c.name).c_str(), &st), 0);
+    } else {
+      ASSERT_EQ(lstat(Path(c.onDisk).c_str(), &st), 0);
+      EXPECT_FALSE(S_ISLNK(st.st_mode));
+    }
+  }
+  EXPECT_EQ(ReadFile("secret"), "not for the caller");
+  EXPECT_FALSE(std::filesystem::exists(Path("nowhere")));
+}
+
+TEST_F(WholeFileTest, AFileBeforeReplacingThatCannotBeReadGivesItsError) {
+  MakeFile("NODE1.RA", "waiting");
+  ASSERT_EQ(chmod(Path("NODE1.RA").c_str(), 0), 0);
+  const int result = RunUnprivileged([&] {
+    std::string kept = "left over";
+    const int error = DosReadBeforeReplacing(Path("NODE1.RA"), &kept);
+    return kept.empty() ? error : 254;
+  });
+  EXPECT_EQ(result, kDosAccessDenied);
+}
+
 }  // namespace
 }  // namespace platform

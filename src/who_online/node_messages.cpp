@@ -1,10 +1,7 @@
 // WriteNodeMessages: the message typed once and written for each receiver.
 #include "who_online/node_messages.h"
 
-#include <fcntl.h>
-
 #include <array>
-#include <cerrno>
 
 #include "caller_lists/continue_prompt.h"
 #include "door/class_coloured.h"
@@ -12,10 +9,8 @@
 #include "door/exclusion_list.h"
 #include "platform/dos_error.h"
 #include "platform/dos_lock.h"
-#include "platform/dos_path.h"
 #include "platform/dos_whole_file.h"
 #include "platform/exit_chain.h"
-#include "platform/file_calls.h"
 #include "platform/file_run_error.h"
 #include "session/session_info.h"
 #include "session/session_log.h"
@@ -31,48 +26,6 @@ constexpr const char* kLineEnd = "\r\n";
 void AddLine(std::string& text, std::string_view line) {
   text += line;
   text += kLineEnd;
-}
-
-// The message still waiting in the line's file: empty when there is none.
-// A link is never read (one at the name is removed before). 0 or the DOS
-// error of a file that is there but cannot be read, which must not be lost.
-int ReadWaitingMessage(const std::string& fileName, std::string* contents) {
-  contents->clear();
-  std::string hostPath;
-  if (platform::ResolveDosPath(fileName, &hostPath) != platform::kDosOk) return platform::kDosOk;
-  const platform::FileCalls& fs = platform::Fs();
-  const int fd = fs.open(hostPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
-  if (fd < 0) return errno == ENOENT ? platform::kDosOk : platform::DosErrorFromErrno(errno);
-  int result = platform::kDosOk;
-  struct stat status;
-  if (fs.fstat(fd, &status) != 0) {
-    result = platform::DosErrorFromErrno(errno);
-  } else if (S_ISREG(status.st_mode)) {
-    std::array<char, 4096> chunk;
-    for (;;) {
-      const ssize_t got = fs.read(fd, chunk.data(), chunk.size());
-      if (got == 0) break;
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        result = platform::DosErrorFromErrno(errno);
-        break;
-      }
-      contents->append(chunk.data(), static_cast<size_t>(got));
-    }
-  }
-  fs.close(fd);
-  return result;
-}
-
-// The caller's text never goes through a link at the file's name, whoever
-// made it: the link itself is removed, and the message file made in its place.
-void RemoveLinkAt(const std::string& fileName) {
-  std::string hostPath;
-  if (platform::ResolveDosPath(fileName, &hostPath) != platform::kDosOk) return;
-  struct stat status;
-  if (platform::Fs().lstat(hostPath.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
-    platform::Fs().unlink(hostPath.c_str());
-  }
 }
 
 // Holds the writers' lock of node messages (a lock file in the door's own
@@ -148,9 +101,8 @@ std::vector<formats::UserOnRecord> MessageReceivers(
 int DeliverNodeMessage(int line, std::string_view text) {
   const std::string fileName = NodeMessageFileName(line);
   NodeMessageLock lock;
-  RemoveLinkAt(fileName);
   std::string waiting;
-  const int result = ReadWaitingMessage(fileName, &waiting);
+  const int result = platform::DosReadBeforeReplacing(fileName, &waiting);
   if (result != platform::kDosOk) return result;
   return platform::DosReplaceFile(fileName, {waiting, text});
 }
