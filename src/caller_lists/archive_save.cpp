@@ -14,7 +14,6 @@
 #include <unordered_set>
 
 #include "caller_lists/call_dates.h"
-#include "caller_lists/record_reader.h"
 #include "door/class_coloured.h"
 #include "door/door_state.h"
 #include "formats/archive_record.h"
@@ -25,7 +24,7 @@
 #include "platform/exit_chain.h"
 #include "platform/file_run_error.h"
 #include "platform/pc_colour.h"
-#include "platform/record_append.h"
+#include "platform/record_file.h"
 #include "session/bbs_detect.h"
 #include "session/session_output.h"
 #include "session/utility.h"
@@ -65,7 +64,7 @@ bool IsArchived(RecentArchive& recent, const formats::LastCallRecord& call) {
   if (!recent.read) {
     recent.read = true;
     const int64_t first = std::max<int64_t>(0, recent.records - kArchivedCallsCompared);
-    EndOnError(VisitWholeRecords(
+    EndOnError(platform::DosVisitRecords(
                    recent.file, formats::kArchiveRecordSize, first,
                    [&](int64_t index, const uint8_t* bytes) {
                      if (index >= recent.records) return false;
@@ -88,24 +87,26 @@ void VisitNewCalls(platform::DosFile& lastCalls,
   int64_t first = 0;
   bool found = false;
   if (bookmark) {
-    EndOnError(
-        VisitWholeRecords(lastCalls, formats::kLastCallRecordSize, 0,
-                          [&](int64_t index, const uint8_t* bytes) {
-                            if (!formats::SameCall(formats::DecodeLastCall(bytes), *bookmark))
-                              return true;
-                            first = index + 1;
-                            found = true;
-                            return false;
-                          }),
-        lastCalls.hostPath);
+    EndOnError(platform::DosVisitRecords(lastCalls, formats::kLastCallRecordSize, 0,
+                                         [&](int64_t index, const uint8_t* bytes) {
+                                           if (!formats::SameCall(formats::DecodeLastCall(bytes),
+                                                                  *bookmark))
+                                             return true;
+                                           first = index + 1;
+                                           found = true;
+                                           return false;
+                                         }),
+               lastCalls.hostPath);
   }
   const bool compareWithArchive = bookmark && !found;
-  EndOnError(VisitWholeRecords(lastCalls, formats::kLastCallRecordSize, first,
-                               [&](int64_t, const uint8_t* bytes) {
-                                 formats::LastCallRecord call = formats::DecodeLastCall(bytes);
-                                 if (compareWithArchive && IsArchived(recent, call)) return true;
-                                 return visit(call);
-                               }),
+  EndOnError(platform::DosVisitRecords(lastCalls, formats::kLastCallRecordSize, first,
+                                       [&](int64_t, const uint8_t* bytes) {
+                                         formats::LastCallRecord call =
+                                             formats::DecodeLastCall(bytes);
+                                         if (compareWithArchive && IsArchived(recent, call))
+                                           return true;
+                                         return visit(call);
+                                       }),
              lastCalls.hostPath);
 }
 
@@ -115,7 +116,7 @@ std::optional<formats::LastCallRecord> LastArchivedCall(platform::DosFile& archi
                                                         int64_t* wholeRecords) {
   int64_t& records = *wholeRecords;
   const std::string& fileName = archive.hostPath;
-  EndOnError(WholeRecordCount(archive, formats::kArchiveRecordSize, &records), fileName);
+  EndOnError(platform::DosRecordCount(archive, formats::kArchiveRecordSize, &records), fileName);
   if (records == 0) return std::nullopt;
   formats::ArchiveRecord last;
   EndOnError(
@@ -138,7 +139,7 @@ void SaveNewCalls() {
   platform::DosFile lastCallFile;
   int error =
       platform::DosOpen(bbsDirectory + "LASTCALL.BBS", platform::kOpenReadOnly, &lastCallFile);
-  CloseOnScopeExit closeLastCall{lastCallFile};
+  platform::CloseOnScopeExit closeLastCall{lastCallFile};
   if (error != 0) {
     platform::FileFailureReason(
         error, bbsDirectory + "LASTCALL.BBS",
@@ -155,7 +156,7 @@ void SaveNewCalls() {
   }
 
   platform::DosFile archive;
-  CloseOnScopeExit closeArchive{archive};
+  platform::CloseOnScopeExit closeArchive{archive};
   const std::string archiveName = door::State().programDirectory + "MORV.DAT";
   error = OpenArchive(archiveName, &archive);
   if (error != 0) platform::RunFileError(error, archiveName, "/SAVE archived nothing");

@@ -10,6 +10,7 @@
 #include "platform/dos_lock.h"
 #include "platform/dos_path.h"
 #include "platform/dos_whole_file.h"
+#include "platform/record_file.h"
 
 namespace formats {
 namespace {
@@ -50,10 +51,8 @@ int CloseTable(OpenTable& table, int rc) {
 }
 
 int ReadRecordAt(OpenTable& table, int64_t index, SemaphoreRecord* record) {
-  int rc = platform::DosSeek(table.file, index * static_cast<int64_t>(kSemaphoreRecordSize));
-  if (rc != 0) return rc;
   SemaphoreRecord read;
-  rc = platform::DosRead(table.file, read.bytes.data(), read.bytes.size());
+  int rc = platform::DosReadRecord(table.file, index, kSemaphoreRecordSize, read.bytes.data());
   if (rc == 0) *record = read;
   return rc;
 }

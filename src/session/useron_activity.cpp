@@ -9,7 +9,7 @@
 #include "platform/dos_file.h"
 #include "platform/exit_chain.h"
 #include "platform/file_run_error.h"
-#include "platform/record_append.h"
+#include "platform/record_file.h"
 #include "session/session_info.h"
 #include "session/utility.h"
 #include "text/text_utility.h"

@@ -1,6 +1,8 @@
-// Appending whole records: behind the last whole record, a torn tail written
-// over, and the file cut back to its whole records after any failure.
-#include "platform/record_append.h"
+// Files of fixed-size records: reading whole records only (the count, record
+// n, every record from one on, a partial tail left unread); appending behind
+// the last whole record, a torn tail written over, and the file cut back to
+// its whole records after any failure.
+#include "platform/record_file.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,47 @@ int Append(const std::string& name, std::string_view records) {
   result = DosAppendRecords(file, records, kSize);
   int closed = DosClose(file);
   return result != kDosOk ? result : closed;
+}
+
+using RecordReadTest = DosFilesTest;
+
+// Three whole records and a torn fourth: the count, each record by number,
+// a pass over all, and one from a record on that stops where it is told.
+TEST_F(RecordReadTest, OnlyWholeRecordsAreCountedReadAndVisited) {
+  MakeFile("MORV.DAT", "AAAAAAAAAABBBBBBBBBBCCCCCCCCCCDDD");
+  DosFile file;
+  ASSERT_EQ(DosOpen(Path("MORV.DAT"), kOpenReadOnly, &file), kDosOk);
+  CloseOnScopeExit close{file};
+  int64_t count = 0;
+  ASSERT_EQ(DosRecordCount(file, kSize, &count), kDosOk);
+  EXPECT_EQ(count, 3);
+  std::string record(kSize, '\0');
+  auto* bytes = reinterpret_cast<uint8_t*>(record.data());
+  ASSERT_EQ(DosReadRecord(file, 1, kSize, bytes), kDosOk);
+  EXPECT_EQ(record, "BBBBBBBBBB");
+  EXPECT_EQ(DosReadRecord(file, 3, kSize, bytes), kDosReadPastEnd);  // the torn one
+
+  std::string seen;
+  ASSERT_EQ(DosForEachRecord(file, kSize,
+                             [&](const uint8_t* r) { seen.append(1, static_cast<char>(r[0])); }),
+            kDosOk);
+  EXPECT_EQ(seen, "ABC");
+  std::vector<int64_t> indexes;
+  ASSERT_EQ(DosVisitRecords(file, kSize, 1,
+                            [&](int64_t index, const uint8_t*) {
+                              indexes.push_back(index);
+                              return index < 1;
+                            }),
+            kDosOk);
+  EXPECT_EQ(indexes, std::vector<int64_t>{1});
+  indexes.clear();
+  ASSERT_EQ(DosVisitRecords(file, kSize, 5,
+                            [&](int64_t index, const uint8_t*) {
+                              indexes.push_back(index);
+                              return true;
+                            }),
+            kDosOk);
+  EXPECT_TRUE(indexes.empty());
 }
 
 TEST_F(RecordAppendTest, RecordsGoBehindTheLastWholeOne) {
