@@ -193,6 +193,16 @@ struct HeadlessDoor {
     return StartDoor(install, arguments, Line::kStdio, {});
   }
 
+  // The door with descriptors handed over as they stand ({descriptor here,
+  // number in the door}: an emulator's listening socket and its caller's
+  // connection, say) and no line of the test's own.
+  bool StartWithDescriptors(const Installation& install, const std::vector<std::string>& arguments,
+                            std::vector<std::pair<int, int>> descriptors,
+                            std::vector<std::pair<std::string, std::string>> environment) {
+    return StartDoor(install, arguments, Line::kNone, std::move(environment),
+                     std::move(descriptors));
+  }
+
   // Waits for the end; the exit code, or -1 on timeout.
   int Wait() { return test_support::WaitChild(child, kGenerousMs); }
   std::string Stdout() { return test_support::ReadToEnd(child.stdoutFd, kGenerousMs); }
@@ -204,8 +214,10 @@ struct HeadlessDoor {
   enum class Line { kNone, kFd7, kStdio };
 
   bool StartDoor(const Installation& install, const std::vector<std::string>& arguments, Line line,
-                 std::vector<std::pair<std::string, std::string>> environment) {
+                 std::vector<std::pair<std::string, std::string>> environment,
+                 std::vector<std::pair<int, int>> descriptors = {}) {
     test_support::ChildOptions options;
+    options.inheritedFds = std::move(descriptors);
     options.program = install.morv;
     options.arguments = arguments;
     options.workingDirectory = install.lineDir;
@@ -216,10 +228,10 @@ struct HeadlessDoor {
     if (line != Line::kNone) {
       if (!test_support::OpenSocketPair(&caller, &childEnd)) return false;
       if (line == Line::kFd7) {
-        options.inheritedFds = {{childEnd, 7}};
+        options.inheritedFds.emplace_back(childEnd, 7);
         options.environment.emplace_back("MORV_COM1", "fd:7");
       } else {
-        options.inheritedFds = {{childEnd, 0}, {childEnd, 1}};
+        options.inheritedFds.insert(options.inheritedFds.end(), {{childEnd, 0}, {childEnd, 1}});
         options.environment.emplace_back("MORV_COM1", "stdio");
       }
     }

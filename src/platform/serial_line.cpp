@@ -1,5 +1,7 @@
 // The caller's line over a host descriptor: a serial device, standard
-// input/output or an inherited descriptor. Received bytes are read without
+// input/output or an inherited descriptor (by number, or the one connected
+// TCP socket). An inherited descriptor is used as it is: its flags stay as
+// they were and it is never shut down or closed. Received bytes are read without
 // blocking into an input buffer (through the telnet decoder on a TCP socket);
 // output collects in a buffer that goes out before every wait and at close.
 #include "platform/serial_line.h"
@@ -25,6 +27,7 @@
 #include "platform/exit_chain.h"
 #include "platform/fatal_signals.h"
 #include "platform/host_notice.h"
+#include "platform/inherited_tcp.h"
 #include "platform/line_target.h"
 #include "platform/signals.h"
 #include "platform/telnet.h"
@@ -163,6 +166,8 @@ bool TargetIsOnStandardStreams(const LineTarget& target) {
       return true;
     case LineKind::kDescriptor:
       return DescriptorIsStandardStream(target.descriptor);
+    case LineKind::kInheritedTcp:
+      return DescriptorIsStandardStream(ChooseInheritedTcpSocket(target.localPort).descriptor);
     case LineKind::kDevice:
       return stat(target.devicePath.c_str(), &file) == 0 && IsStandardStreamFile(file);
     case LineKind::kInvalid:
@@ -455,6 +460,8 @@ bool StandardErrorIsACallerLine() {
         return DescriptorIsFile(STDIN_FILENO, error) || DescriptorIsFile(STDOUT_FILENO, error);
       case LineKind::kDescriptor:
         return DescriptorIsFile(target.descriptor, error);
+      case LineKind::kInheritedTcp:
+        return DescriptorIsFile(ChooseInheritedTcpSocket(target.localPort).descriptor, error);
       case LineKind::kDevice:
         return stat(target.devicePath.c_str(), &device) == 0 && SameFile(device, error);
       case LineKind::kInvalid:
@@ -500,7 +507,9 @@ bool LineOpen(int comNumber) {
   line = LineState{};
   switch (target.kind) {
     case LineKind::kInvalid:
-      return LineOpenFailed(comNumber, value, "neither a device path nor \"stdio\" nor \"fd:N\"");
+      return LineOpenFailed(comNumber, value,
+                            "neither a device path nor \"stdio\" nor \"fd:N\" nor "
+                            "\"fd:tcp\" nor \"fd:tcp:PORT\"");
     case LineKind::kDevice: {
       int fd = open(target.devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
       if (fd < 0) return LineOpenFailed(comNumber, value, std::strerror(errno));
@@ -525,6 +534,12 @@ bool LineOpen(int comNumber) {
         return LineOpenFailed(comNumber, value, DescriptorProblem(target.descriptor, true, true));
       line.readFd = line.writeFd = target.descriptor;
       break;
+    case LineKind::kInheritedTcp: {
+      TcpSocketChoice choice = ChooseInheritedTcpSocket(target.localPort);
+      if (choice.descriptor < 0) return LineOpenFailed(comNumber, value, choice.problem);
+      line.readFd = line.writeFd = choice.descriptor;
+      break;
+    }
   }
   line.usesStdio = target.kind == LineKind::kStdio || DescriptorIsStandardStream(line.readFd) ||
                    DescriptorIsStandardStream(line.writeFd);

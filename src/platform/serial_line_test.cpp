@@ -27,6 +27,7 @@
 
 #include "platform/clock.h"
 #include "platform/exit_chain.h"
+#include "platform/host_notice.h"
 #include "platform/line_target.h"
 #include "platform/signals.h"
 #include "platform/wait.h"
@@ -179,6 +180,7 @@ TEST(LineTargetTest, VariableValuesNameTheConnection) {
     LineKind kind;
     const char* path;
     int fd;
+    int port = 0;
   } cases[] = {
       {1, "", LineKind::kDevice, "/dev/ttyS0", -1},
       {4, "", LineKind::kDevice, "/dev/ttyS3", -1},
@@ -192,12 +194,25 @@ TEST(LineTargetTest, VariableValuesNameTheConnection) {
       {1, "fd:12a", LineKind::kInvalid, "", -1},
       {1, "fd:99999999999", LineKind::kInvalid, "", -1},
       {0, "", LineKind::kInvalid, "", -1},
+      {1, "fd:tcp", LineKind::kInheritedTcp, "", -1, 0},
+      {2, "fd:tcp:5000", LineKind::kInheritedTcp, "", -1, 5000},
+      {1, "fd:tcp:1", LineKind::kInheritedTcp, "", -1, 1},
+      {1, "fd:tcp:65535", LineKind::kInheritedTcp, "", -1, 65535},
+      {1, "fd:tcp:", LineKind::kInvalid, "", -1},
+      {1, "fd:tcp:0", LineKind::kInvalid, "", -1},
+      {1, "fd:tcp:65536", LineKind::kInvalid, "", -1},
+      {1, "fd:tcp:005000", LineKind::kInvalid, "", -1},
+      {1, "fd:tcp:50x", LineKind::kInvalid, "", -1},
+      {1, "fd:tcp:-1", LineKind::kInvalid, "", -1},
+      {1, "fd:tcpx", LineKind::kInvalid, "", -1},
+      {1, "fd:TCP", LineKind::kInvalid, "", -1},
   };
   for (const Case& c : cases) {
     LineTarget target = ResolveLineTarget(c.com, c.value);
     EXPECT_EQ(target.kind, c.kind) << c.com << " " << c.value;
     EXPECT_EQ(target.devicePath, c.path) << c.com << " " << c.value;
     EXPECT_EQ(target.descriptor, c.fd) << c.com << " " << c.value;
+    EXPECT_EQ(target.localPort, c.port) << c.com << " " << c.value;
   }
   EXPECT_EQ(LineVariableName(2), "MORV_COM2");
 }
@@ -751,6 +766,103 @@ TEST_F(LineTest, TcpLineSpeaksTelnet) {
   EXPECT_FALSE(LineCarrier());
 }
 
+// The state of a descriptor that a program shares with the one that handed
+// it over: its status and descriptor flags.
+struct SharedState {
+  int statusFlags = -1;
+  int descriptorFlags = -1;
+  bool operator==(const SharedState&) const = default;
+};
+
+SharedState StateOf(int fd) { return {fcntl(fd, F_GETFL), fcntl(fd, F_GETFD)}; }
+
+// The line as an emulator hands it to a program it starts: the connection it
+// accepted on its listening port, found by that port among the descriptors
+// (the caller's own end, on another local port, is open here too). It speaks
+// telnet, and after the close the connection is as it was handed over: the
+// same flags, not shut down, still carrying bytes both ways.
+TEST_F(LineTest, TcpLineFoundByItsLocalPortIsHandedBackAsItWas) {
+  OpenTcp();
+  sockaddr_in address = {};
+  socklen_t length = sizeof address;
+  ASSERT_EQ(getsockname(lineEnd_, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string port = std::to_string(ntohs(address.sin_port));
+  for (int nonBlocking : {0, O_NONBLOCK}) {
+    SCOPED_TRACE(nonBlocking != 0 ? "non-blocking" : "blocking");
+    ASSERT_EQ(fcntl(lineEnd_, F_SETFL, nonBlocking), 0);
+    const SharedState before = StateOf(lineEnd_);
+    setenv("MORV_COM1", ("fd:tcp:" + port).c_str(), 1);
+    ASSERT_TRUE(LineOpen(1));
+    EXPECT_EQ(StateOf(lineEnd_), before);
+    WriteAll(peer_, std::string("a\r\n\xFF\xFB\x01"
+                                "b"));
+    EXPECT_EQ(TakeKeys(3), "a\rb");
+    PutText(std::string("x\xFFy"));
+    Delay(0);
+    std::string received;
+    while (received.size() < 4 || received.substr(received.size() - 4) != "x\xFF\xFFy") {
+      std::string more = ReadExactly(peer_, 1);
+      if (more.empty()) break;
+      received += more;
+    }
+    EXPECT_TRUE(received.ends_with("x\xFF\xFFy")) << received;
+    EXPECT_EQ(StateOf(lineEnd_), before);
+    LineClose();
+    EXPECT_EQ(StateOf(lineEnd_), before);
+
+    pollfd hangUp = {peer_, POLLRDHUP, 0};
+    EXPECT_EQ(poll(&hangUp, 1, 0), 0) << "the caller saw the connection end";
+    WriteAll(lineEnd_, "back");
+    EXPECT_EQ(ReadExactly(peer_, 4), "back");
+    WriteAll(peer_, "more");
+    EXPECT_EQ(ReadExactly(lineEnd_, 4), "more");
+  }
+}
+
+// Without the one connection the line does not open, and the notice for the
+// host names what was found (the caller's end of a connection is open here
+// as well, on another local port).
+TEST_F(LineTest, TcpLineWithoutItsOneConnectionSaysWhatWasFound) {
+  OpenTcp();
+  int listener = fds_.front();
+  sockaddr_in address = {};
+  socklen_t length = sizeof address;
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string port = std::to_string(ntohs(address.sin_port));
+  ASSERT_EQ(connect(Keep(socket(AF_INET, SOCK_STREAM, 0)), reinterpret_cast<sockaddr*>(&address),
+                    sizeof address),
+            0);
+  int second = Keep(accept(listener, nullptr, nullptr));
+  ASSERT_GE(second, 0);
+  int idle = Keep(socket(AF_INET, SOCK_STREAM, 0));
+  address.sin_port = 0;
+  ASSERT_EQ(bind(idle, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(idle, 1), 0);
+  ASSERT_EQ(getsockname(idle, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string idlePort = std::to_string(ntohs(address.sin_port));
+
+  struct Case {
+    std::string value;
+    std::string reasonStart;
+  } cases[] = {
+      {"fd:tcp:" + idlePort, "no connected TCP socket on local port " + idlePort +
+                                 " among the open descriptors; found descriptor "},
+      {"fd:tcp:" + port, "2 connected TCP sockets on local port " + port +
+                             " among the open descriptors: descriptor " + std::to_string(lineEnd_) +
+                             " (local 127.0.0.1:" + port},
+  };
+  for (const Case& c : cases) {
+    ResetHostNoticesForTesting();
+    setenv("MORV_COM1", c.value.c_str(), 1);
+    EXPECT_FALSE(LineOpen(1)) << c.value;
+    EXPECT_FALSE(LineIsOpen());
+    ASSERT_EQ(HostNoticesForTesting().size(), 1u) << c.value;
+    const std::string expectedStart = "MORV_COM1=" + c.value + ": " + c.reasonStart;
+    EXPECT_EQ(HostNoticesForTesting().front().substr(0, expectedStart.size()), expectedStart);
+  }
+  ResetHostNoticesForTesting();
+}
+
 TEST_F(LineTest, StdioLineUsesStandardInputAndOutput) {
   OpenSocketPair();
   setenv("MORV_COM2", "stdio", 1);
@@ -827,6 +939,33 @@ TEST_F(LineTest, ADescriptorOrDeviceOnTheStandardStreamsCountsAsStdio) {
   close(savedIn);
   close(savedOut);
   EXPECT_EQ(failures, std::vector<std::string>{});
+}
+
+// A TCP connection handed over on standard input and output (as inetd does)
+// and named by fd:tcp is one socket on three descriptors: it is found, and
+// the caller is then on the standard streams.
+TEST_F(LineTest, TcpLineOnTheStandardStreamsIsOneSocketAndCountsAsStdio) {
+  OpenTcp();
+  sockaddr_in address = {};
+  socklen_t length = sizeof address;
+  ASSERT_EQ(getsockname(lineEnd_, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  setenv("MORV_COM1", ("fd:tcp:" + std::to_string(ntohs(address.sin_port))).c_str(), 1);
+  fflush(stdout);
+  int savedIn = dup(STDIN_FILENO);
+  int savedOut = dup(STDOUT_FILENO);
+  dup2(lineEnd_, STDIN_FILENO);
+  dup2(lineEnd_, STDOUT_FILENO);
+  bool configured = AnyLineConfiguredForStdio();
+  bool opened = LineOpen(1);
+  bool usesStdio = LineUsesStdio();
+  LineClose();
+  dup2(savedIn, STDIN_FILENO);
+  dup2(savedOut, STDOUT_FILENO);
+  close(savedIn);
+  close(savedOut);
+  EXPECT_TRUE(configured);
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(usesStdio);
 }
 
 TEST_F(LineTest, AnyLineConfiguredForStdioLooksForStdioValues) {
