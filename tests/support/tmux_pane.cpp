@@ -149,7 +149,9 @@ TmuxPane::~TmuxPane() {
 }
 
 bool TmuxPane::Start(const std::string& commandLine, const std::string& workingDirectory) {
-  std::string config = "set -g status off\nset -g history-limit 0\n";
+  // The pane's command runs under /bin/sh, not the user's login shell, which
+  // for a system account (nobody) is nologin.
+  std::string config = "set -g status off\nset -g history-limit 0\nset -g default-shell /bin/sh\n";
   if (!options_.terminalType.empty())
     config += "set -g default-terminal " + options_.terminalType + "\n";
   std::ofstream(dir_.File("tmux.conf")) << config;
