@@ -21,6 +21,7 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/environment.h"
@@ -445,6 +446,21 @@ bool DescriptorIsFile(int fd, const struct stat& file) {
   return fd >= 0 && fstat(fd, &other) == 0 && SameFile(other, file);
 }
 
+// True when one of the connections that fd:tcp (on the local port, when not
+// 0) may mean is the file: the caller may be on it even when the choice
+// among several fails.
+bool TcpCandidateIsFile(int localPort, const struct stat& file) {
+  std::vector<InheritedTcpSocket> sockets;
+  if (!ConnectedTcpSockets(&sockets)) return false;
+  for (const InheritedTcpSocket& socket : sockets) {
+    if ((localPort == 0 || socket.localPort == localPort) &&
+        DescriptorIsFile(socket.descriptor, file)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // True when standard error is the caller's line (a BBS that hands a native
 // door one pty as stdin, stdout and stderr), or is not open at all.
 bool StandardErrorIsACallerLine() {
@@ -461,7 +477,7 @@ bool StandardErrorIsACallerLine() {
       case LineKind::kDescriptor:
         return DescriptorIsFile(target.descriptor, error);
       case LineKind::kInheritedTcp:
-        return DescriptorIsFile(ChooseInheritedTcpSocket(target.localPort).descriptor, error);
+        return TcpCandidateIsFile(target.localPort, error);
       case LineKind::kDevice:
         return stat(target.devicePath.c_str(), &device) == 0 && SameFile(device, error);
       case LineKind::kInvalid:

@@ -863,6 +863,27 @@ TEST_F(LineTest, TcpLineWithoutItsOneConnectionSaysWhatWasFound) {
   ResetHostNoticesForTesting();
 }
 
+// An inetd-style caller on standard error, and fd:tcp that cannot tell which
+// connection is the line (the caller's own ends are open here too): the
+// notice is given but not written where the caller would read it.
+TEST_F(LineTest, NoticeOfAnUnclearTcpLineStaysOffACallerOnStandardError) {
+  OpenTcp();
+  setenv("MORV_COM1", "fd:tcp", 1);
+  ResetHostNoticesForTesting();
+  SilenceHostNoticesOnTheCallersLine();
+  int savedError = dup(STDERR_FILENO);
+  dup2(lineEnd_, STDERR_FILENO);
+  bool opened = LineOpen(1);
+  dup2(savedError, STDERR_FILENO);
+  close(savedError);
+  SetHostNoticeSilencer(nullptr);
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(HostNoticesForTesting().size(), 1u);
+  pollfd waiting = {peer_, POLLIN, 0};
+  EXPECT_EQ(poll(&waiting, 1, 0), 0) << ReadExactly(peer_, 200);
+  ResetHostNoticesForTesting();
+}
+
 TEST_F(LineTest, StdioLineUsesStandardInputAndOutput) {
   OpenSocketPair();
   setenv("MORV_COM2", "stdio", 1);
