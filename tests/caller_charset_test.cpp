@@ -59,14 +59,6 @@ bool BackToCp437(const std::vector<char32_t>& codePoints, std::string* out) {
   return true;
 }
 
-// Reads until the text (without sequences) is shown.
-bool ReadUntilShown(int fd, std::string* received, const std::string& text) {
-  return ts::ReadUntil(
-      fd, received,
-      [&](const std::string& bytes) { return WithoutAnsi(bytes).find(text) != std::string::npos; },
-      kGenerousMs);
-}
-
 // Eight callers whose names hold the 128 upper bytes, sixteen each.
 std::vector<ts::LastCallFields> CallersNamedInEveryUpperByte() {
   std::vector<ts::LastCallFields> calls;

@@ -20,34 +20,6 @@ const std::string kPrompt =
     ">>>>> Press \xfa"
     "ENTER\xfa to continue <<<<<";
 
-std::vector<test_support::LastCallFields> ThirteenCalls() {
-  std::vector<test_support::LastCallFields> calls;
-  for (int i = 1; i <= 13; ++i) {
-    test_support::LastCallFields call;
-    call.userName = "Caller Number " + std::to_string(100 + i);
-    call.userAlias = "Alias " + std::to_string(100 + i);
-    call.line = static_cast<uint8_t>(1 + i % 3);
-    call.timesCalled = i;
-    calls.push_back(call);
-  }
-  return calls;
-}
-
-// Reads the caller's bytes until the screen text (without sequences) holds
-// the text count times.
-bool ReadUntilShown(int fd, std::string* received, const std::string& text, size_t count) {
-  return test_support::ReadUntil(
-      fd, received,
-      [&](const std::string& bytes) {
-        std::string plain = WithoutAnsi(bytes);
-        size_t seen = 0;
-        for (size_t at = plain.find(text); at != std::string::npos; at = plain.find(text, at + 1))
-          ++seen;
-        return seen >= count;
-      },
-      kGenerousMs);
-}
-
 TEST(CallerListsEndToEndTest, TodayWithThirteenCallersPagedByTheCallersEnter) {
   Installation install;
   install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());

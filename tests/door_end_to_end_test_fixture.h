@@ -19,6 +19,7 @@
 #include "platform/byte_fields.h"
 #include "support/bbs_files.h"
 #include "support/child_process.h"
+#include "support/last_call_file.h"
 #include "support/pty_pair.h"
 #include "support/temp_dir.h"
 #include "support/tmux_pane.h"
@@ -315,6 +316,37 @@ inline std::string Joined(const std::vector<std::string>& rows) {
 inline std::string WithoutAnsi(const std::string& text) {
   static const std::regex sequence("\x1b\\[[0-9;]*[A-Za-z]");
   return std::regex_replace(text, sequence, "");
+}
+
+// Reads the caller's bytes until the screen text (without sequences) holds
+// the text count times.
+inline bool ReadUntilShown(int fd, std::string* received, const std::string& text,
+                           size_t count = 1) {
+  return test_support::ReadUntil(
+      fd, received,
+      [&](const std::string& bytes) {
+        const std::string plain = WithoutAnsi(bytes);
+        size_t seen = 0;
+        for (size_t at = plain.find(text); at != std::string::npos; at = plain.find(text, at + 1))
+          ++seen;
+        return seen >= count;
+      },
+      kGenerousMs);
+}
+
+// Thirteen calls in LASTCALL.BBS, one more than a page of a list holds:
+// "Caller Number 101" to "Caller Number 113".
+inline std::vector<test_support::LastCallFields> ThirteenCalls() {
+  std::vector<test_support::LastCallFields> calls;
+  for (int i = 1; i <= 13; ++i) {
+    test_support::LastCallFields call;
+    call.userName = "Caller Number " + std::to_string(100 + i);
+    call.userAlias = "Alias " + std::to_string(100 + i);
+    call.line = static_cast<uint8_t>(1 + i % 3);
+    call.timesCalled = i;
+    calls.push_back(call);
+  }
+  return calls;
 }
 
 // A BBS log line of the door: "> DD-Mon HH:MM:SS DOOR " + text, CR LF.

@@ -25,30 +25,6 @@ namespace fs = std::filesystem;
 
 const std::string kPrompt = "to continue <<<<<";
 
-std::vector<test_support::LastCallFields> ThirteenCalls() {
-  std::vector<test_support::LastCallFields> calls;
-  for (int i = 1; i <= 13; ++i) {
-    test_support::LastCallFields call;
-    call.userName = "Caller Number " + std::to_string(100 + i);
-    calls.push_back(call);
-  }
-  return calls;
-}
-
-// Reads until the text (without sequences) occurs count times.
-bool ReadUntilShown(int fd, std::string* received, const std::string& text, size_t count) {
-  return test_support::ReadUntil(
-      fd, received,
-      [&](const std::string& bytes) {
-        std::string plain = WithoutAnsi(bytes);
-        size_t seen = 0;
-        for (size_t at = plain.find(text); at != std::string::npos; at = plain.find(text, at + 1))
-          ++seen;
-        return seen >= count;
-      },
-      kGenerousMs);
-}
-
 bool NothingWaiting(int fd) {
   pollfd waiting = {fd, POLLIN | POLLRDHUP, 0};
   return poll(&waiting, 1, 0) == 0;

@@ -19,16 +19,6 @@ namespace {
 const char* const kTelnet = "/usr/bin/telnet";
 const std::string kFossilNoticeStart = "morv: \u00b7\u2219\u25a0 Fehler: Fossil-Treiber";
 
-std::vector<test_support::LastCallFields> ThirteenCalls() {
-  std::vector<test_support::LastCallFields> calls;
-  for (int i = 1; i <= 13; ++i) {
-    test_support::LastCallFields call;
-    call.userName = "Caller Number " + std::to_string(100 + i);
-    calls.push_back(call);
-  }
-  return calls;
-}
-
 // The emulator's side: its listening port and the caller's connection it
 // accepted; both are closed at the end of the test.
 struct EmulatorPort {

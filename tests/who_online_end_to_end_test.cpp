@@ -36,20 +36,6 @@ ts::UserOnFields Online(const std::string& name, uint8_t line) {
   return user;
 }
 
-// Reads until the text (without sequences) occurs count times.
-bool ReadUntilShown(int fd, std::string* received, const std::string& text, size_t count = 1) {
-  return ts::ReadUntil(
-      fd, received,
-      [&](const std::string& bytes) {
-        const std::string plain = WithoutAnsi(bytes);
-        size_t seen = 0;
-        for (size_t at = plain.find(text); at != std::string::npos; at = plain.find(text, at + 1))
-          ++seen;
-        return seen >= count;
-      },
-      kGenerousMs);
-}
-
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 std::string ExpectedMessage(const std::string& sender, const std::vector<std::string>& lines) {
