@@ -111,10 +111,11 @@ void PageThroughToday(int caller) {
   ASSERT_TRUE(ReadUntilShown(caller, &received, "Back to BBS ...", 1)) << WithoutAnsi(received);
 }
 
-// The emulator carries on with the caller on the connection it kept.
+// The emulator carries on with the caller on the connection it kept: what
+// it sends arrives (behind whatever the door sent last), no end of the
+// connection before it.
 void ExpectConnectionBackOpen(const Node& node, int flagsBefore) {
   EXPECT_EQ(fcntl(node.connection.accepted, F_GETFL), flagsBefore);
-  EXPECT_TRUE(NothingWaiting(node.connection.caller)) << "the caller saw more, or a hang-up";
   ASSERT_TRUE(test_support::WriteAll(node.connection.accepted, "back in the BBS"));
   std::string back;
   EXPECT_TRUE(test_support::ReadUntilContains(node.connection.caller, &back, "back in the BBS",
