@@ -9,6 +9,7 @@
 // the emulator gets its connection back open.
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 
 #include <filesystem>
@@ -158,10 +159,15 @@ TEST(EmulatorWrapperTest, DosboxXHandsItsModemConnectionOverAndGetsItBackOpen) {
 class Dosemu2StandIn {
  public:
   explicit Dosemu2StandIn(int connection) : connection_(connection) {}
+  // After a failed test the command may still run: it is asked to end (the
+  // wrapper hands SIGTERM on to the door) before the relay is awaited.
   ~Dosemu2StandIn() {
-    if (relay_.joinable()) relay_.join();
+    if (relay_.joinable()) {
+      test_support::SignalChild(command_, SIGTERM);
+      relay_.join();
+    }
     test_support::CloseChildStreams(command_);
-    if (command_.pid > 0) test_support::WaitChild(command_, 1);
+    if (command_.pid > 0) test_support::WaitChild(command_, kGenerousMs);
   }
 
   bool Start(test_support::ChildOptions options) {
