@@ -1,9 +1,10 @@
 // The caller's line over a host descriptor: a serial device, standard
 // input/output or an inherited descriptor (by number, or the one connected
-// TCP socket). An inherited descriptor is used as it is: its flags stay as
-// they were and it is never shut down or closed. Received bytes are read without
-// blocking into an input buffer (through the telnet decoder on a TCP socket);
-// output collects in a buffer that goes out before every wait and at close.
+// TCP socket). An inherited descriptor is never shut down or closed and its
+// status flags stay as they are (a tty's modes are restored at every end).
+// Received bytes are read without blocking into an input buffer (through the
+// telnet decoder on a TCP socket); output collects in a buffer that goes out
+// before every wait and at close.
 #include "platform/serial_line.h"
 
 #include <fcntl.h>
