@@ -149,8 +149,7 @@ TmuxPane::~TmuxPane() {
 }
 
 bool TmuxPane::Start(const std::string& commandLine, const std::string& workingDirectory) {
-  // The pane's command runs under /bin/sh, not the user's login shell, which
-  // for a system account (nobody) is nologin.
+  // The pane's shell is sh: the user's login shell may be none (nologin).
   std::string config = "set -g status off\nset -g history-limit 0\nset -g default-shell /bin/sh\n";
   if (!options_.terminalType.empty())
     config += "set -g default-terminal " + options_.terminalType + "\n";
