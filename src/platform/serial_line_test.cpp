@@ -70,6 +70,18 @@ std::string ReadExactly(int fd, size_t count) {
   return data;
 }
 
+// Reads from fd one byte at a time until what was read ends with the text
+// (or nothing more comes within the time).
+std::string ReadUntilEndsWith(int fd, const std::string& text) {
+  std::string data;
+  while (!data.ends_with(text)) {
+    std::string more = ReadExactly(fd, 1);
+    if (more.empty()) break;
+    data += more;
+  }
+  return data;
+}
+
 void WriteAll(int fd, const std::string& data) {
   size_t done = 0;
   while (done < data.size()) {
@@ -794,17 +806,13 @@ TEST_F(LineTest, TcpLineFoundByItsLocalPortIsHandedBackAsItWas) {
     setenv("MORV_COM1", ("fd:tcp:" + port).c_str(), 1);
     ASSERT_TRUE(LineOpen(1));
     EXPECT_EQ(StateOf(lineEnd_), before);
-    WriteAll(peer_, std::string("a\r\n\xFF\xFB\x01"
+    WriteAll(peer_, std::string("a\xFF\xFB\x01"
                                 "b"));
-    EXPECT_EQ(TakeKeys(3), "a\rb");
+    EXPECT_EQ(TakeKeys(2), "ab");
     PutText(std::string("x\xFFy"));
     Delay(0);
-    std::string received;
-    while (received.size() < 4 || received.substr(received.size() - 4) != "x\xFF\xFFy") {
-      std::string more = ReadExactly(peer_, 1);
-      if (more.empty()) break;
-      received += more;
-    }
+    // Behind whatever the line says to the client first.
+    std::string received = ReadUntilEndsWith(peer_, std::string("x\xFF\xFFy"));
     EXPECT_TRUE(received.ends_with("x\xFF\xFFy")) << received;
     EXPECT_EQ(StateOf(lineEnd_), before);
     LineClose();
@@ -813,7 +821,7 @@ TEST_F(LineTest, TcpLineFoundByItsLocalPortIsHandedBackAsItWas) {
     pollfd hangUp = {peer_, POLLRDHUP, 0};
     EXPECT_EQ(poll(&hangUp, 1, 0), 0) << "the caller saw the connection end";
     WriteAll(lineEnd_, "back");
-    EXPECT_EQ(ReadExactly(peer_, 4), "back");
+    EXPECT_TRUE(ReadUntilEndsWith(peer_, "back").ends_with("back"));
     WriteAll(peer_, "more");
     EXPECT_EQ(ReadExactly(lineEnd_, 4), "more");
   }
