@@ -2,8 +2,9 @@
 // the same run: write calls and bytes per screen (under strace, when it is
 // there), start-up to the first byte against cat of the same bytes, an
 // archive query over 1,000,000 records against cat of MORV.DAT, /SAVE time
-// against the archive's size, and the peak memory of morv and morvset against
-// that of cat. The real programs of this build run on a BBS built here, with
+// against the archive's size, /SAVE over a sparse LASTCALL.BBS of 2 GiB with
+// its peak memory, and the peak memory of morv and morvset against that of
+// cat. The real programs of this build run on a BBS built here, with
 // the caller on a socket.
 //
 //   door_line_bench [archive records, default 1000000]
@@ -56,10 +57,12 @@ std::string Records(const std::vector<ts::LastCallFields>& calls) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-// count archive records of calls on 1 January 1995, then those behind them
-// (dated 2 January 1995 and later).
-void WriteArchive(size_t count, const std::vector<ts::LastCallFields>& recent) {
+// The first bytes (whole records), then count archive records of calls on
+// 1 January 1995, then those behind them (dated 2 January 1995 and later).
+void WriteArchive(size_t count, const std::vector<ts::LastCallFields>& recent,
+                  const std::string& first = "") {
   std::ofstream out(root + "/MORV.DAT", std::ios::binary | std::ios::trunc);
+  out.write(first.data(), static_cast<std::streamsize>(first.size()));
   ts::LastCallFields fields;
   fields.userName = "Archived Caller";
   std::string call = Records({fields});
@@ -347,26 +350,74 @@ long ArchiveQuery(size_t records) {
 }
 
 long SaveTimes(size_t largest) {
-  std::printf("\n/SAVE of 30 new calls against the archive's size (median of 3)\n");
+  std::printf(
+      "\n/SAVE of 30 calls against the archive's size (median of 3; the archive's last call"
+      " is not in LASTCALL.BBS, so its last 10,000 records are compared)\n");
+  std::printf("  %9s %11s  %-22s %-22s\n", "records", "", "none archived yet", "20 of 30 archived");
+  const std::vector<ts::LastCallFields> calls = Calls(30);
+  // 20 of the calls archived, then one no longer in the list: the bookmark.
+  const std::vector<ts::LastCallFields> twenty = [&] {
+    std::vector<ts::LastCallFields> archived(calls.begin(), calls.begin() + 20);
+    ts::LastCallFields gone;
+    gone.userName = "Gone Caller";
+    archived.push_back(gone);
+    return archived;
+  }();
   long peak = 0;
   for (size_t records = 0;; records = records == 0 ? 1000 : records * 10) {
     if (records > largest) records = largest;
-    // The median of three runs, each on the archive as it was.
-    std::vector<double> times;
-    int code = 0;
-    for (int i = 0; i < 3; ++i) {
-      WriteArchive(records, {});
-      Run run = RunOnLine(Morv(), {"/SAVE"}, {});
-      times.push_back(run.wallSeconds);
-      if (run.code != 0) code = run.code;
-      if (run.peakKb > peak) peak = run.peakKb;
+    std::printf("  %9zu (%7.1f MB):", records, records * formats::kArchiveRecordSize / 1e6);
+    for (const auto* recent : {&calls, &twenty}) {
+      // The median of three runs, each on the archive as it was.
+      std::vector<double> times;
+      int code = 0;
+      size_t added = 0;
+      for (int i = 0; i < 3; ++i) {
+        WriteArchive(records, recent == &calls ? std::vector<ts::LastCallFields>{} : *recent);
+        uintmax_t before = std::filesystem::file_size(root + "/MORV.DAT");
+        Run run = RunOnLine(Morv(), {"/SAVE"}, {});
+        added =
+            (std::filesystem::file_size(root + "/MORV.DAT") - before) / formats::kArchiveRecordSize;
+        times.push_back(run.wallSeconds);
+        if (run.code != 0) code = run.code;
+        if (run.peakKb > peak) peak = run.peakKb;
+      }
+      std::sort(times.begin(), times.end());
+      std::printf("  %8.2f ms, %2zu added, exit %d", times[1] * 1000, added, code);
     }
-    std::sort(times.begin(), times.end());
-    std::printf("  %9zu records (%7.1f MB): %8.2f ms  exit code %d\n", records,
-                records * formats::kArchiveRecordSize / 1e6, times[1] * 1000, code);
+    std::printf("\n");
     if (records == largest) break;
   }
   return peak;
+}
+
+// /SAVE over a LASTCALL.BBS of 2 GiB that is all hole (18 M records of zero
+// bytes): one of them is archived already, 1,000 records back, so none is
+// appended, and the whole list is read through twice. Peak memory beside the
+// sizes of the two files.
+void SaveOverSparseList() {
+  const std::string lastCall = raDir + "/LASTCALL.BBS";
+  const std::string saved = lastCall + ".bench";
+  std::filesystem::rename(lastCall, saved);
+  { std::ofstream create(lastCall, std::ios::binary | std::ios::trunc); }
+  std::filesystem::resize_file(lastCall, uintmax_t{2} << 30);
+  formats::LastCallRecord zero;
+  formats::ArchiveRecord zeroRecord = formats::MakeArchiveRecord(zero, {1, 1, 95});
+  WriteArchive(
+      1000, {},
+      std::string(reinterpret_cast<const char*>(zeroRecord.bytes.data()), zeroRecord.bytes.size()));
+  const uintmax_t archiveBefore = std::filesystem::file_size(root + "/MORV.DAT");
+  Run run = RunOnLine(Morv(), {"/SAVE"}, {});
+  const uintmax_t archiveAfter = std::filesystem::file_size(root + "/MORV.DAT");
+  std::printf("\n/SAVE over a sparse LASTCALL.BBS of %.2f GB (%ju records, all archived)\n",
+              static_cast<double>(std::filesystem::file_size(lastCall)) / 1e9,
+              std::filesystem::file_size(lastCall) / formats::kLastCallRecordSize);
+  std::printf("  time: %.2f s, exit code %d\n", run.wallSeconds, run.code);
+  std::printf("  peak memory of morv: %ld kB\n", run.peakKb);
+  std::printf("  MORV.DAT: %ju bytes (%.2f MB) before, %ju after\n", archiveBefore,
+              static_cast<double>(archiveBefore) / 1e6, archiveAfter);
+  std::filesystem::remove(lastCall);
+  std::filesystem::rename(saved, lastCall);
 }
 
 long MorvsetPeak() {
@@ -407,6 +458,7 @@ int main(int argc, char** argv) {
   StartUpToFirstByte();
   long queryPeak = ArchiveQuery(records);
   long savePeak = SaveTimes(records);
+  SaveOverSparseList();
   Run who = RunOnLine(Morv(), {"/WHO"}, {{kWhoHelp, 1, "\x1b"}}, kFarewell);
   long catPeak = 0;
   CatSeconds(root + "/MORV.CFG", &catPeak);

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
 
   double cpuBefore = bench::CpuSeconds();
   auto wallBefore = std::chrono::steady_clock::now();
-  uint8_t key = session::SessionReadKey();
+  uint8_t key = session::SessionReadKey().character;
   double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
   double cpu = bench::CpuSeconds() - cpuBefore;

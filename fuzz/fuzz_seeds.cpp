@@ -145,6 +145,12 @@ int main(int argc, char** argv) {
        std::string("\0\x1B\0[\0A\0\x1B\0O\0P\x60\x1B\x10[\x70x\0\x1B\0[\0"
                    "5\0~",
                    22));
+  // Every form of Enter, a NUL pair, a lone NUL, a modified cursor key.
+  Seed("key_decoder_fuzz", "enter",
+       std::string("\0\r\0\0\0\r\0\n\0\n\x10\0\0P\x70\0\0\x1B\0[\0"
+                   "1\0;\0"
+                   "5\0B",
+                   28));
   Seed("telnet_fuzz", "commands",
        std::string("ab\xFF\xFB\x01\r\0c\r\nd\xFF\xFF\xFF\xFA\x18\xFF\xF0", 19));
   Seed("session_read_key_fuzz", "keys", "\x1B[A\x1B[Bhello\x1BOP\x1B[6~\r\x1B");

@@ -1,6 +1,9 @@
 // SEMA.DAT in every reader and rewriter: the door's whole-table read, the
-// editor's count and record reads, and its replace and remove, which must
-// either leave the table as it was or change exactly the record they name.
+// editor's count and record reads, and its replace and remove, by position
+// and by contents, which must either leave the table as it was or change
+// exactly the record they name (by contents: the equal one nearest).
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "formats/semaphore_table.h"
@@ -74,5 +77,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     expected.replace(at, kSemaphoreRecordSize, RecordBytes(replacement));
   }
   fuzz::Require(after == expected, "SEMA.DAT change is not the one asked for");
+
+  // The same by contents: a record of the table as an editor read it, near
+  // a position (from the input's third and fourth bytes).
+  if (whole == 0 || size < 4) return 0;
+  fuzz::WriteScratchFile("SEMA.DAT", original);
+  const std::string shownBytes =
+      original.substr((data[2] % whole) * kSemaphoreRecordSize, kSemaphoreRecordSize);
+  SemaphoreRecord shown;
+  std::copy(shownBytes.begin(), shownBytes.end(), shown.bytes.begin());
+  const int near = static_cast<int>(data[3] % whole) + 1;
+  SemaphoreChange change;
+  result = remove ? RemoveShownSemaphoreRecord(table, shown, near, &change)
+                  : ReplaceShownSemaphoreRecord(table, shown, near, replacement, &change);
+  after = fuzz::ReadScratchFile("SEMA.DAT");
+  if (result != 0) {
+    fuzz::Require(after == original, "a failed SEMA.DAT change altered the table");
+    return 0;
+  }
+  const int found = change.position;
+  fuzz::Require(found >= 1 && found <= static_cast<int>(whole), "the shown record was not found");
+  for (int k = 1; k <= static_cast<int>(whole); ++k) {
+    bool equal = original.compare(static_cast<size_t>(k - 1) * kSemaphoreRecordSize,
+                                  kSemaphoreRecordSize, shownBytes) == 0;
+    fuzz::Require(k != found || equal, "SEMA.DAT changed a record that is not the shown one");
+    fuzz::Require(!equal || std::abs(k - near) > std::abs(found - near) ||
+                      (std::abs(k - near) == std::abs(found - near) && k >= found),
+                  "SEMA.DAT changed an equal record farther from the shown position");
+  }
+  expected = original.substr(0, whole * kSemaphoreRecordSize);
+  at = static_cast<size_t>(found - 1) * kSemaphoreRecordSize;
+  if (remove) {
+    expected.erase(at, kSemaphoreRecordSize);
+  } else {
+    expected.replace(at, kSemaphoreRecordSize, RecordBytes(replacement));
+  }
+  fuzz::Require(after == expected, "SEMA.DAT change by contents is not the one asked for");
+  fuzz::Require(change.count == static_cast<int>(whole) - (remove ? 1 : 0),
+                "SEMA.DAT count after a change");
   return 0;
 }

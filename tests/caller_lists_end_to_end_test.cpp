@@ -1,12 +1,16 @@
 // End to end: the real door with a caller on a socket, paging /TODAY by the
-// caller's Enter, and /CALLER_DATE answered by the caller.
+// caller's Enter (in every form terminals send it, on every kind of line),
+// and /CALLER_DATE answered by the caller.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <ostream>
 #include <thread>
 
 #include "door_end_to_end_test_fixture.h"
@@ -94,6 +98,182 @@ TEST(CallerListsEndToEndTest, CallerDateAnsweredByTheCaller) {
   EXPECT_EQ(door.Wait(), 0);
   EXPECT_NE(WithoutAnsi(received).find("Back to BBS ..."), std::string::npos);
   ExpectDropFilesWrittenBack(install, exitInfo, DorInfoOnCom1());
+}
+
+std::vector<test_support::LastCallFields> Calls(int count) {
+  std::vector<test_support::LastCallFields> calls = ThirteenCalls();
+  while (static_cast<int>(calls.size()) < count) {
+    calls.push_back(calls[calls.size() % 13]);
+    calls.back().userName = "Caller Number " + std::to_string(100 + calls.size());
+  }
+  calls.resize(static_cast<size_t>(count));
+  return calls;
+}
+
+// The kinds of line a BBS hands a caller over on.
+enum class LineKind { kTcp, kUnixSocket, kPty, kStdio };
+
+// The door on a remote caller's line of the kind; fd is the caller's end.
+struct CallerOnLine {
+  HeadlessDoor door;
+  test_support::PtyPair pty;
+  int fd = -1;
+
+  ~CallerOnLine() { test_support::ClosePtyPair(pty); }
+
+  bool Start(const Installation& install, LineKind kind, const std::vector<std::string>& options) {
+    switch (kind) {
+      case LineKind::kTcp:
+        if (!door.StartWithCallerOnTcp(install, options)) return false;
+        fd = door.caller;
+        return true;
+      case LineKind::kUnixSocket:
+        if (!door.Start(install, options)) return false;
+        fd = door.caller;
+        return true;
+      case LineKind::kPty:
+        if (!test_support::OpenPtyPair(&pty) ||
+            !door.Start(install, options, false, {{"MORV_COM1", pty.slaveName}})) {
+          return false;
+        }
+        fd = pty.master;
+        return true;
+      case LineKind::kStdio:
+        if (!door.StartWithCallerOnStdio(install, options)) return false;
+        fd = door.caller;
+        return true;
+    }
+    return false;
+  }
+};
+
+struct EnterCase {
+  LineKind line;
+  const char* lineName;
+  std::string enter;
+  const char* enterName;
+};
+void PrintTo(const EnterCase& c, std::ostream* os) { *os << c.lineName << " " << c.enterName; }
+
+class EnterFormTest : public ::testing::TestWithParam<EnterCase> {};
+
+// Each form of Enter passes one prompt: the first page's prompt gives way to
+// the second page, which then waits; the next Enter ends the list.
+TEST_P(EnterFormTest, EachEnterPagesOnce) {
+  const EnterCase& c = GetParam();
+  Installation install;
+  install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());
+  test_support::WriteLastCallBbs(install.systemDir, ThirteenCalls());
+  CallerOnLine caller;
+  ASSERT_TRUE(caller.Start(install, c.line, {"/TODAY"}));
+  std::string received;
+  ASSERT_TRUE(ReadUntilShown(caller.fd, &received, kPrompt, 1)) << WithoutAnsi(received);
+  if (c.line == LineKind::kPty) test_support::ClosePtySlave(caller.pty);
+
+  ASSERT_TRUE(test_support::WriteAll(caller.fd, c.enter));
+  ASSERT_TRUE(ReadUntilShown(caller.fd, &received, kPrompt, 2)) << WithoutAnsi(received);
+  EXPECT_NE(WithoutAnsi(received).find("Caller Number 113"), std::string::npos);
+  EXPECT_FALSE(ReadUntilShown(caller.fd, &received, "Back to BBS", 1, 500))
+      << "one Enter passed two prompts";
+
+  ASSERT_TRUE(test_support::WriteAll(caller.fd, c.enter));
+  EXPECT_TRUE(ReadUntilShown(caller.fd, &received, "Back to BBS", 1)) << WithoutAnsi(received);
+  EXPECT_EQ(caller.door.Wait(), 0);
+  ExpectDropFilesWrittenBack(install, RemoteCaller(), DorInfoOnCom1());
+}
+
+std::vector<EnterCase> EnterCases() {
+  const std::pair<LineKind, const char*> lines[] = {{LineKind::kTcp, "Tcp"},
+                                                    {LineKind::kUnixSocket, "UnixSocket"},
+                                                    {LineKind::kPty, "Pty"},
+                                                    {LineKind::kStdio, "Stdio"}};
+  const std::pair<std::string, const char*> enters[] = {
+      {"\r", "Cr"}, {"\r\n", "CrLf"}, {std::string("\r\0", 2), "CrNul"}, {"\n", "Lf"}};
+  std::vector<EnterCase> cases;
+  for (const auto& [line, lineName] : lines) {
+    for (const auto& [enter, enterName] : enters)
+      cases.push_back({line, lineName, enter, enterName});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLine, EnterFormTest, ::testing::ValuesIn(EnterCases()),
+                         [](const ::testing::TestParamInfo<EnterCase>& param) {
+                           return std::string(param.param.lineName) + param.param.enterName;
+                         });
+
+// A terminal that ends lines with CR NUL pages a list of three pages to its
+// end, one page per Enter.
+TEST(CallerListsEndToEndTest, CrNulPagesAListToItsEnd) {
+  Installation install;
+  install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());
+  test_support::WriteLastCallBbs(install.systemDir, Calls(25));
+  HeadlessDoor door;
+  ASSERT_TRUE(door.Start(install, {"/TODAY"}));
+  std::string received;
+  for (size_t prompt = 1; prompt <= 3; ++prompt) {
+    ASSERT_TRUE(ReadUntilShown(door.caller, &received, kPrompt, prompt)) << WithoutAnsi(received);
+    ASSERT_TRUE(test_support::WriteAll(door.caller, std::string("\r\0", 2)));
+  }
+  received += door.CallerBytes();
+  EXPECT_EQ(door.Wait(), 0);
+  const std::string text = WithoutAnsi(received);
+  EXPECT_NE(text.find("Caller Number 125"), std::string::npos);
+  EXPECT_NE(text.find("Back to BBS ..."), std::string::npos);
+}
+
+// A NUL with nothing behind it within the pause is no key: the Enter typed
+// after it ends the prompt.
+TEST(CallerListsEndToEndTest, ALoneNulThenEnterEndsThePrompt) {
+  Installation install;
+  install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());
+  test_support::WriteLastCallBbs(install.systemDir, ThirteenCalls());
+  HeadlessDoor door;
+  ASSERT_TRUE(door.Start(install, {"/TODAY"}));
+  std::string received;
+  ASSERT_TRUE(ReadUntilShown(door.caller, &received, kPrompt, 1)) << WithoutAnsi(received);
+  ASSERT_TRUE(test_support::WriteAll(door.caller, std::string("\0", 1)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(test_support::WriteAll(door.caller, "\r"));
+  ASSERT_TRUE(ReadUntilShown(door.caller, &received, kPrompt, 2)) << WithoutAnsi(received);
+  EXPECT_NE(WithoutAnsi(received).find("Caller Number 113"), std::string::npos);
+  ASSERT_TRUE(test_support::WriteAll(door.caller, "\r"));
+  door.CallerBytes();
+  EXPECT_EQ(door.Wait(), 0);
+}
+
+// The date answered by a CR NUL terminal: the NUL belongs to the Enter, the
+// list follows, and its prompt waits for the next Enter.
+TEST(CallerListsEndToEndTest, TheDateAnsweredWithCrNulLists) {
+  Installation install;
+  test_support::ExitInfoBbsFields exitInfo = RemoteCaller();
+  exitInfo.dateFormat = 1;  // day first
+  install.LayOutRemoteAccess2(exitInfo, DorInfoOnCom1());
+  test_support::Bytes lastCall = test_support::LastCallBbs(ThirteenCalls());
+  test_support::Bytes archive;
+  for (size_t k = 0; k < 13; ++k) {
+    archive.insert(archive.end(), lastCall.begin() + static_cast<long>(k * 118),
+                   lastCall.begin() + static_cast<long>((k + 1) * 118));
+    archive.insert(archive.end(), {25, 12, 95});
+  }
+  test_support::WriteFile(install.programDir, "MORV.DAT", archive);
+  HeadlessDoor door;
+  ASSERT_TRUE(door.Start(install, {"/CALLER_DATE"}));
+  std::string received;
+  ASSERT_TRUE(ReadUntilShown(door.caller, &received,
+                             "Search for callers since which date? (DD.MM.YY): ", 1));
+  ASSERT_TRUE(test_support::WriteAll(door.caller, std::string("24.12.95\r\0", 10)));
+  ASSERT_TRUE(ReadUntilShown(door.caller, &received, kPrompt, 1)) << WithoutAnsi(received);
+  const std::string text = WithoutAnsi(received);
+  EXPECT_NE(text.find("New callers since 24.12. 00:00 at Lantern Point BBS"), std::string::npos);
+  EXPECT_NE(text.find("Caller Number 112"), std::string::npos);
+  EXPECT_FALSE(ReadUntilShown(door.caller, &received, "Back to BBS", 1, 400));
+  ASSERT_TRUE(test_support::WriteAll(door.caller, "\r"));
+  ASSERT_TRUE(ReadUntilShown(door.caller, &received, kPrompt, 2)) << WithoutAnsi(received);
+  ASSERT_TRUE(test_support::WriteAll(door.caller, std::string("\r\0", 2)));
+  received += door.CallerBytes();
+  EXPECT_EQ(door.Wait(), 0);
+  EXPECT_NE(WithoutAnsi(received).find("Back to BBS ..."), std::string::npos);
 }
 
 // A caller who hangs up on a list's prompt or on the date question ends the
@@ -205,6 +385,75 @@ TEST(CallerListsEndToEndTest, TwoSavesAtOnceArchiveEveryCallOnce) {
       std::copy(first13.begin(), first13.end(), lastCall.begin());
     }
   }
+}
+
+// A BBS that rewrites LASTCALL.BBS in place (cut to nothing, then its calls
+// written one by one, the oldest gone and a new one behind), while /SAVE runs
+// again and again and catches the list half written. Every list is seen whole
+// by at least one run before the next rewrite: every call stands in the
+// archive once, in the order of the calls.
+TEST(CallerListsEndToEndTest, SavesWhileTheListIsRewrittenArchiveEveryCallOnce) {
+  Installation install;
+  install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());
+  constexpr int kListLength = 12;
+  constexpr int kRewrites = 15;
+  std::vector<test_support::LastCallFields> calls;
+  for (int i = 0; i < kListLength + kRewrites; ++i) {
+    test_support::LastCallFields call;
+    call.userName = "Caller " + std::to_string(i);
+    call.timesCalled = i + 1;
+    calls.push_back(call);
+  }
+  auto list = [&](int first) {
+    return std::vector<test_support::LastCallFields>(calls.begin() + first,
+                                                     calls.begin() + first + kListLength);
+  };
+  const std::string lastCallPath = install.systemDir + "LASTCALL.BBS";
+  test_support::WriteLastCallBbs(install.systemDir, list(0));
+  {
+    HeadlessDoor save;
+    ASSERT_TRUE(save.Start(install, {"/SAVE"}, false));
+    ASSERT_EQ(save.Wait(), 0);
+  }
+
+  std::atomic<int> savesDone{0};
+  std::atomic<bool> rewritten{false};
+  std::atomic<bool> stop{false};
+  std::thread bbs([&] {
+    for (int round = 1; round <= kRewrites && !stop; ++round) {
+      test_support::Bytes bytes = test_support::LastCallBbs(list(round));
+      int fd = open(lastCallPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+      if (fd < 0) break;
+      for (size_t at = 0; at < bytes.size(); at += 59) {  // half a record at a time
+        if (write(fd, bytes.data() + at, 59) != 59) break;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+      }
+      close(fd);
+      const int seen = savesDone;
+      while (savesDone < seen + 2 && !stop)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    rewritten = true;
+  });
+  int runs = 0;
+  while (!rewritten) {
+    HeadlessDoor save;
+    ASSERT_TRUE(save.Start(install, {"/SAVE"}, false)) << (stop = true, "");
+    EXPECT_EQ(save.Wait(), 0);
+    ++savesDone;
+    ++runs;
+  }
+  bbs.join();
+
+  std::vector<std::string> archived;
+  test_support::Bytes archive = test_support::ReadFile(install.programDir + "MORV.DAT");
+  ASSERT_EQ(archive.size() % 121, 0u);
+  for (size_t at = 0; at < archive.size(); at += 121)
+    archived.emplace_back(archive.begin() + static_cast<long>(at) + 2,
+                          archive.begin() + static_cast<long>(at) + 2 + archive[at + 1]);
+  std::vector<std::string> expected;
+  for (const auto& call : calls) expected.push_back(call.userName);
+  EXPECT_EQ(archived, expected) << runs << " runs";
 }
 
 // The demo as scripts/run-demo shows it: /SAVE archives the demo BBS's calls,

@@ -204,6 +204,13 @@ struct HeadlessDoor {
                      std::move(descriptors));
   }
 
+  // The caller's telnet connection, a TCP socket over the loopback address,
+  // inherited as MORV_COM1=fd:7.
+  bool StartWithCallerOnTcp(const Installation& install,
+                            const std::vector<std::string>& arguments) {
+    return StartDoor(install, arguments, Line::kTcp7, {});
+  }
+
   // Waits for the end; the exit code, or -1 on timeout.
   int Wait() { return test_support::WaitChild(child, kGenerousMs); }
   std::string Stdout() { return test_support::ReadToEnd(child.stdoutFd, kGenerousMs); }
@@ -212,7 +219,7 @@ struct HeadlessDoor {
   std::string CallerBytes() { return test_support::ReadToEnd(caller, kGenerousMs); }
 
  private:
-  enum class Line { kNone, kFd7, kStdio };
+  enum class Line { kNone, kFd7, kTcp7, kStdio };
 
   bool StartDoor(const Installation& install, const std::vector<std::string>& arguments, Line line,
                  std::vector<std::pair<std::string, std::string>> environment,
@@ -227,8 +234,10 @@ struct HeadlessDoor {
     options.environment = {{"RA", install.systemDir}};
     int childEnd = -1;
     if (line != Line::kNone) {
-      if (!test_support::OpenSocketPair(&caller, &childEnd)) return false;
-      if (line == Line::kFd7) {
+      bool opened = line == Line::kTcp7 ? test_support::OpenTcpPair(&caller, &childEnd)
+                                        : test_support::OpenSocketPair(&caller, &childEnd);
+      if (!opened) return false;
+      if (line != Line::kStdio) {
         options.inheritedFds.emplace_back(childEnd, 7);
         options.environment.emplace_back("MORV_COM1", "fd:7");
       } else {
@@ -250,6 +259,10 @@ using test_support::ShellQuote;
 // read. The server is killed at the end of the test.
 class TmuxDoor {
  public:
+  // The pane's terminal type and environment as given (tmux's own default
+  // terminal when none is).
+  explicit TmuxDoor(test_support::TmuxPaneOptions options = {}) : pane_(std::move(options)) {}
+
   bool Available() const { return pane_.Available(); }
 
   bool Start(const Installation& install, const std::vector<std::string>& arguments,
@@ -281,6 +294,8 @@ class TmuxDoor {
 
   // Keys typed on the sysop's terminal (tmux key names).
   bool SendKeys(const std::vector<std::string>& keys) { return pane_.SendKeys(keys); }
+  // Bytes as the sysop's terminal sends them, whatever they are.
+  bool SendBytes(const std::string& bytes) { return pane_.SendBytes(bytes); }
   // The terminal's title, and "1" while it shows its alternate screen.
   std::string Title() { return pane_.Display("#{pane_title}"); }
   std::string AlternateScreen() { return pane_.Display("#{alternate_on}"); }
@@ -294,6 +309,23 @@ inline std::string Trimmed(std::string row) {
   size_t end = row.find_last_not_of(' ');
   row.erase(end == std::string::npos ? 0 : end + 1);
   return row;
+}
+
+// The character at a column (1-based) of a screen row read from a pane, as
+// UTF-8.
+inline std::string CharacterAt(const std::string& row, size_t column) {
+  auto continuation = [&](size_t at) {
+    return at < row.size() && (static_cast<unsigned char>(row[at]) & 0xC0) == 0x80;
+  };
+  size_t at = 0;
+  for (size_t seen = 1; at < row.size() && seen < column; ++seen) {
+    do {
+      ++at;
+    } while (continuation(at));
+  }
+  size_t end = at + 1;
+  while (continuation(end)) ++end;
+  return at < row.size() ? row.substr(at, end - at) : std::string();
 }
 
 // The index of the first row that starts with the text, or -1.
@@ -320,8 +352,8 @@ inline std::string WithoutAnsi(const std::string& text) {
 
 // Reads the caller's bytes until the screen text (without sequences) holds
 // the text count times.
-inline bool ReadUntilShown(int fd, std::string* received, const std::string& text,
-                           size_t count = 1) {
+inline bool ReadUntilShown(int fd, std::string* received, const std::string& text, size_t count = 1,
+                           int timeoutMs = kGenerousMs) {
   return test_support::ReadUntil(
       fd, received,
       [&](const std::string& bytes) {
@@ -331,7 +363,7 @@ inline bool ReadUntilShown(int fd, std::string* received, const std::string& tex
           ++seen;
         return seen >= count;
       },
-      kGenerousMs);
+      timeoutMs);
 }
 
 // Thirteen calls in LASTCALL.BBS, one more than a page of a list holds:

@@ -306,6 +306,107 @@ TEST(MorvsetEndToEndTest, OneEditInEachScreenThenExitAndSave) {
   }
 }
 
+// Two sysops edit the semaphore table at once, each in a morvset of its own.
+// A delete goes to the record the editor shows wherever the other's delete
+// moved it; a store of a record the other changed meanwhile is refused with
+// the notice, and the table is shown afresh.
+TEST(MorvsetEndToEndTest, TwoEditorsChangeTheRecordsTheyShow) {
+  test_support::TmuxPane first;
+  test_support::TmuxPane second;
+  ASSERT_TRUE(first.Available()) << "tmux is needed";
+  test_support::TempDir install;
+  const std::string program = install.File("morvset");
+  std::filesystem::copy_file(std::string(MORV_BUILD_DIR) + "/morvset", program);
+  WriteBytes(install.File("MORV.CFG"), ConfigFile());
+  std::string table;
+  for (int n = 1; n <= 4; ++n) {
+    const std::string number = std::to_string(n);
+    table += SemaphoreRecordText(number, "C:\\FD\\BUSY" + number, "Mailer on line " + number);
+  }
+  WriteBytes(install.File("SEMA.DAT"), table);
+  auto counterAndMessage = [](const std::string& counter, const std::string& message) {
+    return std::vector<Check>{TextAt(33, 16, "record: " + counter + " "),
+                              TextAt(22, 12, message + "  ")};
+  };
+  auto changeMessage = [](test_support::TmuxPane& pane, const std::string& message) {
+    return pane.SendKeys({"Down", "Down", "Enter"}) &&
+           pane.SendKeys(std::vector<std::string>(20, "BSpace")) && pane.SendText(message) &&
+           pane.SendKeys({"Enter"});
+  };
+  for (test_support::TmuxPane* pane : {&first, &second}) {
+    ASSERT_TRUE(StartMorvset(*pane, program, install.path()));
+    ASSERT_TRUE(ShowsAll(*pane, MainMenuChecks()));
+    ASSERT_TRUE(pane->SendKeys({"Down", "Down", "Enter"}));
+    ASSERT_TRUE(ShowsAll(*pane, counterAndMessage("1/4", "Mailer on line 1")));
+  }
+
+  // Delete/delete: the first shows record 3, the second deletes record 1,
+  // the first deletes the record it shows, now the second.
+  ASSERT_TRUE(first.SendKeys({"PPage", "PPage"}));
+  ASSERT_TRUE(ShowsAll(first, counterAndMessage("3/4", "Mailer on line 3")));
+  ASSERT_TRUE(second.SendKeys({"DC"}));
+  ASSERT_TRUE(ShowsAll(second, counterAndMessage("1/3", "Mailer on line 2")));
+  ASSERT_TRUE(first.SendKeys({"DC"}));
+  ASSERT_TRUE(ShowsAll(first, counterAndMessage("1/2", "Mailer on line 2")));
+  EXPECT_EQ(ReadBytes(install.File("SEMA.DAT")), table.substr(161, 161) + table.substr(483, 161));
+
+  // Store/store: both change the record they show, "Mailer on line 2"; the
+  // second stores first, the first is refused and shown the table afresh.
+  ASSERT_TRUE(changeMessage(second, "Changed by the second"));
+  ASSERT_TRUE(second.SendKeys({"PPage"}));
+  ASSERT_TRUE(ShowsAll(second, counterAndMessage("2/2", "Mailer on line 4")));
+  ASSERT_TRUE(changeMessage(first, "Changed by the first"));
+  ASSERT_TRUE(first.SendKeys({"PPage"}));
+  ASSERT_TRUE(ShowsAll(first, {TextAt(20, 11, "┌" + Repeat("─", 42) + "┐"),
+                               TextAt(22, 13, "■ Datensatz anderswo geändert/gelöscht!  │")}));
+  ASSERT_TRUE(first.SendKeys({"Space"}));
+  ASSERT_TRUE(ShowsAll(first, counterAndMessage("1/2", "Changed by the second")));
+  std::string changed = table.substr(161, 161);
+  PutText(changed, 85, "Changed by the second");
+  EXPECT_EQ(ReadBytes(install.File("SEMA.DAT")), changed + table.substr(483, 161));
+
+  for (test_support::TmuxPane* pane : {&first, &second}) {
+    ASSERT_TRUE(pane->SendKeys({"Escape"}));
+    ASSERT_TRUE(ShowsAll(*pane, MainMenuChecks()));
+    ASSERT_TRUE(pane->SendKeys({"Escape"}));
+    EXPECT_EQ(pane->WaitForExit(kScreenTimeoutMs), 0);
+  }
+  EXPECT_EQ(ReadBytes(install.File("SEMA.DAT")), changed + table.substr(483, 161));
+}
+
+// Under a terminal type whose Backspace is ^H (vt220), a terminal that sends
+// DEL for it (as most do) erases in a text field, and so does ^H itself.
+TEST(MorvsetEndToEndTest, DelAndBsBothEraseInATextFieldUnderVt220) {
+  test_support::TmuxPaneOptions options;
+  options.terminalType = "vt220";
+  test_support::TmuxPane pane(options);
+  ASSERT_TRUE(pane.Available()) << "tmux is needed";
+  test_support::TempDir install;
+  const std::string program = install.File("morvset");
+  std::filesystem::copy_file(std::string(MORV_BUILD_DIR) + "/morvset", program);
+  WriteBytes(install.File("MORV.CFG"), ConfigFile());
+  WriteBytes(install.File("SEMA.DAT"), "");
+  ASSERT_TRUE(StartMorvset(pane, program, install.path()));
+  ASSERT_TRUE(ShowsAll(pane, {TextAt(28, 10, "       Change Messages      ")}));
+  ASSERT_TRUE(pane.SendKeys({"Enter"}));
+  ASSERT_TRUE(ShowsAll(pane, {TextAt(33, 10, "New User Logon")}));
+  ASSERT_TRUE(pane.SendKeys({"Down", "Down", "Down", "Enter"}));
+  ASSERT_TRUE(ShowsAll(pane, {TextAt(33, 10, "New User Logon░░░")}));
+  ASSERT_TRUE(pane.SendBytes("\x7f\x7f\x7f\x7f"));
+  ASSERT_TRUE(ShowsAll(pane, {TextAt(33, 10, "New User L░░░")}));
+  ASSERT_TRUE(pane.SendBytes("\x08\x08"));
+  ASSERT_TRUE(ShowsAll(pane, {TextAt(33, 10, "New User░░░")}));
+  ASSERT_TRUE(pane.SendText("!"));
+  ASSERT_TRUE(pane.SendKeys({"Enter"}));
+  ASSERT_TRUE(ShowsAll(pane, {TextAt(33, 10, "New User!" + std::string(20, ' '))}));
+  // Out without saving: the file stays as it was.
+  ASSERT_TRUE(pane.SendKeys({"Escape"}));
+  ASSERT_TRUE(ShowsAll(pane, {TextAt(28, 13, "         EXIT & SAVE        ")}));
+  ASSERT_TRUE(pane.SendKeys({"Escape"}));
+  EXPECT_EQ(pane.WaitForExit(kScreenTimeoutMs), 0);
+  EXPECT_EQ(ReadBytes(install.File("MORV.CFG")), ConfigFile());
+}
+
 TEST(MorvsetEndToEndTest, ShortConfigEndsWithTheRuntimeErrorReport) {
   test_support::TmuxPane pane;
   ASSERT_TRUE(pane.Available()) << "tmux is needed";

@@ -1,7 +1,7 @@
 // The test-support library itself: starting children with a clean
 // environment, a working directory, inherited descriptors, pipes and a pty;
-// bounded waits; the BBS file writers' layouts; and the one reset of the
-// process state.
+// bounded waits; the telnet client through socat; the BBS file writers'
+// layouts; and the one reset of the process state.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -22,6 +22,7 @@
 #include "support/child_process.h"
 #include "support/process_state.h"
 #include "support/pty_pair.h"
+#include "support/telnet_pane.h"
 #include "support/temp_dir.h"
 #include "who_online/refresh_timer.h"
 
@@ -97,6 +98,42 @@ TEST(ChildProcessTest, MissingProgramExits127) {
   ts::ChildProcess child;
   ASSERT_TRUE(ts::StartChild(options, &child));
   EXPECT_EQ(ts::WaitChild(child, kTimeoutMs), 127);
+}
+
+// The route of a telnet caller: the client in its pane reaches the command
+// socat starts for it, sees what it writes, and everything ends with the
+// command; a second connection while socat listens would start another.
+TEST(TelnetPaneTest, TheClientReachesTheCommandThroughSocat) {
+  const std::string missing = ts::TelnetPane::MissingPrograms();
+  if (!missing.empty()) GTEST_SKIP() << "not installed: " << missing << " (scripts/install-deps)";
+  ts::TempDir dir;
+  ts::TelnetPaneOptions options;
+  options.command = "/bin/sh " + dir.File("greet.sh");
+  options.workingDirectory = dir.path();
+  options.environment = {{"GREETING", "hello-through-socat"}};
+  ts::WriteTextFile(dir.path(), "greet.sh", "echo \"$GREETING in $(pwd)\"; sleep 1\n");
+  ts::TelnetPane telnet(options);
+  ASSERT_TRUE(telnet.Start()) << telnet.SocatLine();
+  EXPECT_NE(telnet.SocatLine().find(",bind=127.0.0.1,reuseaddr,fork EXEC:'/bin/sh "),
+            std::string::npos)
+      << telnet.SocatLine();
+  EXPECT_TRUE(telnet.Pane().WaitForText("hello-through-socat in " + dir.path(), 20000))
+      << telnet.Pane().Capture();
+  EXPECT_TRUE(telnet.WaitForCommandsToEnd(20000));
+  // The command's end closes the connection, and the client ends with it.
+  EXPECT_NE(telnet.Pane().WaitForExit(20000), -1) << telnet.Pane().Capture();
+}
+
+TEST(TelnetPaneTest, ClosingTheClientEndsTheConnection) {
+  const std::string missing = ts::TelnetPane::MissingPrograms();
+  if (!missing.empty()) GTEST_SKIP() << "not installed: " << missing << " (scripts/install-deps)";
+  ts::TelnetPaneOptions options;
+  // cat ends when its input, the connection, ends.
+  options.command = "/bin/cat";
+  ts::TelnetPane telnet(options);
+  ASSERT_TRUE(telnet.Start()) << telnet.SocatLine();
+  ASSERT_TRUE(telnet.CloseClient()) << telnet.Pane().Capture();
+  EXPECT_TRUE(telnet.WaitForCommandsToEnd(20000));
 }
 
 TEST(PtyPairTest, ChildSeesATerminalOf80By25) {

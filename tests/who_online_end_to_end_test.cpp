@@ -98,6 +98,131 @@ TEST(WhoOnlineEndToEndTest, CursorKeysTagAndAMessageArrivesAsAFileOverAPty) {
   ExpectDropFilesWrittenBack(install, RemoteCaller(), DorInfoOnCom1());
 }
 
+// A terminal in "doorway" mode sends a PC key as NUL and its scan code: NUL
+// then "P" is Down. A CR NUL Enter passes the prompt after the messages.
+TEST(WhoOnlineEndToEndTest, NulAndAScanCodeIsTheExtendedKey) {
+  Installation install;
+  install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());
+  WriteSemaphoreTable(install.programDir + "SEMA.DAT");
+  ts::WriteUserOnBbs(install.systemDir, {Online("Edda Winterbourne", 1), Online("Anna Ashford", 2),
+                                         Online("Bert Bell", 3)});
+  HeadlessDoor door;
+  ASSERT_TRUE(door.Start(install, {"/WHO"}));
+  std::string received;
+  ASSERT_TRUE(ReadUntilShown(door.caller, &received, kHelp)) << WithoutAnsi(received);
+  ASSERT_TRUE(ts::WriteAll(door.caller, std::string("\0P W", 4)));
+  ASSERT_TRUE(ReadUntilShown(door.caller, &received, kEditorNotice)) << WithoutAnsi(received);
+  // Cursor keys as doorway pairs inside the editor do nothing.
+  ASSERT_TRUE(ts::WriteAll(door.caller, std::string("Hi\0H\0K there", 13)));
+  Pause(300);
+  ASSERT_TRUE(ts::WriteAll(door.caller, "\x1b"));
+  ASSERT_TRUE(ReadUntilShown(door.caller, &received, kPrompt)) << WithoutAnsi(received);
+  ASSERT_TRUE(ts::WriteAll(door.caller, std::string("\r\0", 2)));
+  ASSERT_TRUE(ReadUntilShown(door.caller, &received, kHelp, 2));
+  Pause(100);
+  ASSERT_TRUE(ts::WriteAll(door.caller, "\x1b"));
+  door.CallerBytes();
+  EXPECT_EQ(door.Wait(), 0);
+  EXPECT_EQ(ToText(ts::ReadFile(install.systemDir + "NODE2.RA")),
+            ExpectedMessage("Edda Winterbourne", {"Hi there"}));
+  EXPECT_FALSE(ts::PathExists(install.systemDir + "NODE3.RA"));
+}
+
+// Reads what the door sends to a caller's line in the background, so that
+// the line never fills while the test works the sysop's console; stops at
+// its end.
+class LineDrain {
+ public:
+  explicit LineDrain(int fd)
+      : thread_([this, fd] {
+          while (!stop_) {
+            std::string chunk;
+            ts::ReadUntil(
+                fd, &chunk, [](const std::string&) { return false; }, 50);
+          }
+        }) {}
+  ~LineDrain() {
+    stop_ = true;
+    thread_.join();
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+const std::string kCursorMark = "\u2219";
+
+// The sysop's special keys in every form terminals send them, written to the
+// console's terminal as bytes under several terminal types: the cursor keys
+// move on /WHO and nothing else leaves it; in the message editor none of
+// them sends the message, only the caller's Escape does.
+class ConsoleKeysTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ConsoleKeysTest, SpecialKeysMoveOnWhoAndNeverSendTheMessage) {
+  Installation install;
+  install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());
+  WriteSemaphoreTable(install.programDir + "SEMA.DAT");
+  ts::WriteUserOnBbs(install.systemDir, {Online("Edda Winterbourne", 1), Online("Anna Ashford", 2),
+                                         Online("Bert Bell", 3), Online("Carl Crane", 4)});
+  ts::PtyPair caller;
+  ASSERT_TRUE(ts::OpenPtyPair(&caller));
+  ts::TmuxPaneOptions options;
+  options.terminalType = GetParam();
+  TmuxDoor door(options);
+  ASSERT_TRUE(door.Available()) << "tmux is needed (scripts/install-deps installs it)";
+  ASSERT_TRUE(door.Start(install, {"/WHO"}, {{"MORV_COM1", caller.slaveName}}));
+  LineDrain drain(caller.master);
+  auto cursorOnLine = [&](int line) {
+    return door.WaitForScreen([line](const std::vector<std::string>& rows) {
+      return Joined(rows).find(kHelp) != std::string::npos &&
+             CharacterAt(rows[static_cast<size_t>(line * 2 + 5)], 2) == kCursorMark;
+    });
+  };
+  ASSERT_TRUE(cursorOnLine(1)) << Joined(door.Screen());
+  ts::ClosePtySlave(caller);
+
+  const std::string esc = "\x1b";
+  // Keys that do nothing on /WHO: the screen stays, the cursor too.
+  ASSERT_TRUE(door.SendBytes(esc + "[1~" + esc + "[4~" + esc + "[H" + esc + "[F" + esc + "[C" +
+                             esc + "[D" + esc + "OC" + esc + "OD"));
+  Pause(300);
+  ASSERT_TRUE(cursorOnLine(1)) << Joined(door.Screen());
+  // The cursor keys, one form after another.
+  const std::pair<std::string, int> moves[] = {{"[B", 2}, {"[1;5B", 3}, {"OB", 4}, {"OA", 3},
+                                               {"[A", 2}, {"[5~", 1},   {"[B", 2}};
+  for (const auto& [sequence, line] : moves) {
+    ASSERT_TRUE(door.SendBytes(esc + sequence));
+    ASSERT_TRUE(cursorOnLine(line)) << "after ESC " << sequence << "\n" << Joined(door.Screen());
+  }
+  ASSERT_TRUE(door.SendKeys({"Space"}));
+  ASSERT_TRUE(door.SendKeys({"W"}));
+  ASSERT_TRUE(door.WaitForScreen([](const std::vector<std::string>& rows) {
+    return Joined(rows).find(kEditorNotice) != std::string::npos;
+  })) << Joined(door.Screen());
+  ASSERT_TRUE(door.SendKeys({"H", "i"}));
+  for (const char* sequence :
+       {"[1~", "[4~", "[H", "[F", "[A", "[B", "[C", "[D", "OA", "OB", "OC", "OD", "[5~", "[1;5B"}) {
+    ASSERT_TRUE(door.SendBytes(esc + sequence));
+  }
+  Pause(300);
+  EXPECT_FALSE(ts::PathExists(install.systemDir + "NODE2.RA")) << "sent before the Escape";
+  EXPECT_NE(Joined(door.Screen()).find(kEditorNotice), std::string::npos) << Joined(door.Screen());
+  ASSERT_TRUE(ts::WriteAll(caller.master, "\x1b"));
+  ASSERT_TRUE(door.WaitForScreen([](const std::vector<std::string>& rows) {
+    return Joined(rows).find("to continue <<<<<") != std::string::npos;
+  })) << Joined(door.Screen());
+  EXPECT_EQ(ToText(ts::ReadFile(install.systemDir + "NODE2.RA")),
+            ExpectedMessage("Edda Winterbourne", {"Hi"}));
+  ASSERT_TRUE(ts::WriteAll(caller.master, "\r"));
+  ASSERT_TRUE(cursorOnLine(2)) << Joined(door.Screen());
+  ASSERT_TRUE(ts::WriteAll(caller.master, "\x1b"));
+  EXPECT_EQ(door.WaitForExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalTypes, ConsoleKeysTest,
+                         ::testing::Values("xterm", "vt220", "ansi", "screen"));
+
 TEST(WhoOnlineEndToEndTest, HangingUpInsideTheMessageEditorWritesTheDropFilesBack) {
   Installation install;
   install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());

@@ -44,7 +44,11 @@ Moment CallMoment(const formats::ArchiveRecord& record) {
   return MomentOf(date.year, date.month, date.day, NumberAt(logOn, 1, 2), NumberAt(logOn, 4, 2));
 }
 
-bool IsListedAt(const uint8_t* record, const ArchiveFilter& filter, DayNumberCache* cache) {
+namespace {
+
+// Whether the call's moment is later than the reference moment; the log-on
+// time is read only on the reference day.
+bool AfterReference(const uint8_t* record, Moment reference, DayNumberCache* cache) {
   const uint8_t day = record[formats::kArchiveDayOffset];
   const uint8_t month = record[formats::kArchiveMonthOffset];
   const uint8_t year = record[formats::kArchiveYearOffset];
@@ -53,15 +57,18 @@ bool IsListedAt(const uint8_t* record, const ArchiveFilter& filter, DayNumberCac
     cache->date = date;
     cache->dayNumber = MomentOf(year, month, day, 0, 0).day;
   }
-  if (cache->dayNumber < filter.reference.day) return false;
-  if (cache->dayNumber == filter.reference.day) {
-    size_t length =
-        std::min<size_t>(record[formats::kLastCallLogOnOffset], formats::kLastCallTimeLength);
-    std::string_view logOn(
-        reinterpret_cast<const char*>(record) + formats::kLastCallLogOnOffset + 1, length);
-    Moment moment{cache->dayNumber, NumberAt(logOn, 1, 2), NumberAt(logOn, 4, 2)};
-    if (!IsLater(moment, filter.reference)) return false;
-  }
+  if (cache->dayNumber != reference.day) return cache->dayNumber > reference.day;
+  size_t length =
+      std::min<size_t>(record[formats::kLastCallLogOnOffset], formats::kLastCallTimeLength);
+  std::string_view logOn(reinterpret_cast<const char*>(record) + formats::kLastCallLogOnOffset + 1,
+                         length);
+  return IsLater({cache->dayNumber, NumberAt(logOn, 1, 2), NumberAt(logOn, 4, 2)}, reference);
+}
+
+}  // namespace
+
+bool IsListedAt(const uint8_t* record, const ArchiveFilter& filter, DayNumberCache* cache) {
+  if (!filter.everyCall && !AfterReference(record, filter.reference, cache)) return false;
   if ((record[formats::kLastCallFlagsOffset] & 1) != 0) return false;
   if (filter.firstCallsOnly && platform::GetI32(record, formats::kLastCallTimesCalledOffset) != 1) {
     return false;
@@ -75,32 +82,33 @@ bool IsListed(const formats::ArchiveRecord& record, const ArchiveFilter& filter)
   return IsListedAt(record.bytes.data(), filter, &cache);
 }
 
+std::string ArchiveFileName() { return door::State().programDirectory + "MORV.DAT"; }
+
+door::FileFailure ForEachArchivedRow(const ArchiveFilter& filter,
+                                     const std::function<void(const CallerRow& row)>& visit) {
+  const bool handleMode = door::State().handleMode;
+  DayNumberCache cache;
+  return ScanRecordFile(ArchiveFileName(), formats::kArchiveRecordSize, [&](const uint8_t* bytes) {
+    if (!IsListedAt(bytes, filter, &cache)) return;
+    visit(RowOfArchived(formats::DecodeArchiveRecord(bytes), handleMode));
+  });
+}
+
 void ShowArchiveList(std::string_view title, const ArchiveFilter& filter, bool dayFirst) {
-  const door::DoorState& state = door::State();
   ListPages pages = StartList(title, kArchiveColumnHeader);
-  const std::string fileName = state.programDirectory + "MORV.DAT";
-  platform::DosFile file;
-  CloseOnScopeExit closeFile{file};
-  int error = platform::DosOpen(fileName, platform::kOpenReadOnly, &file);
-  if (error != 0) {
+  door::FileFailure failure = ForEachArchivedRow(filter, [&](const CallerRow& row) {
+    BeforeRow(pages);
+    WriteCallerRow(ArchiveRowFirstPiece(row, dayFirst), RowLocationPiece(row));
+  });
+  if (failure.stage == door::FileStage::kOpening) {
     session::SessionWriteLine();
-    door::WriteClassColoured("Error (" + session::TwoDigits(error) + ") opening " + fileName +
-                             " !");
+    door::WriteClassColoured("Error (" + session::TwoDigits(failure.error) + ") opening " +
+                             failure.fileName + " !");
     session::SessionWriteLine();
     session::SessionWriteLine();
     platform::Halt(0);
   }
-  DayNumberCache cache;
-  error = ForEachWholeRecord(file, formats::kArchiveRecordSize, [&](const uint8_t* bytes) {
-    if (!IsListedAt(bytes, filter, &cache)) return;
-    formats::ArchiveRecord record = formats::DecodeArchiveRecord(bytes);
-    BeforeRow(pages);
-    CallerRow row = RowOfArchived(record, state.handleMode);
-    WriteCallerRow(ArchiveRowFirstPiece(row, dayFirst), RowLocationPiece(row));
-  });
-  if (error != 0) platform::RunError(error);
-  error = platform::DosClose(file);
-  if (error != 0) platform::RunError(error);
+  if (failure) platform::RunError(failure.error);
   EndList();
 }
 

@@ -5,9 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "caller_lists/caller_row.h"
+#include "door/file_failure.h"
 #include "formats/archive_record.h"
 
 namespace caller_lists {
@@ -35,6 +38,7 @@ Moment CallMoment(const formats::ArchiveRecord& record);
 
 struct ArchiveFilter {
   Moment reference;
+  bool everyCall = false;       // no reference moment: every call is late enough
   bool firstCallsOnly = false;  // /CALLER_NEW: the number of calls is 1
 };
 
@@ -53,8 +57,17 @@ bool IsListed(const formats::ArchiveRecord& record, const ArchiveFilter& filter)
 // reference day, since in a long archive most calls are older.
 bool IsListedAt(const uint8_t* record, const ArchiveFilter& filter, DayNumberCache* cache);
 
+// ProgramDirectory + "MORV.DAT".
+std::string ArchiveFileName();
+
+// Calls visit with the row of every whole record of the archive that the
+// filter lists, in file order, the alias as the shown name under /HANDLE.
+// Gives back the failure of opening, reading or closing the archive.
+door::FileFailure ForEachArchivedRow(const ArchiveFilter& filter,
+                                     const std::function<void(const CallerRow& row)>& visit);
+
 // Draws the head with the title and the archive column header, then lists
-// ProgramDirectory + "MORV.DAT" (its whole records) and ends with the prompt.
+// the archive's rows and ends with the prompt.
 // An archive that cannot be opened is reported below the head and ends the
 // program with exit code 0; a failed read ends it with the DOS error.
 void ShowArchiveList(std::string_view title, const ArchiveFilter& filter, bool dayFirst);

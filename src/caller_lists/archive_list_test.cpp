@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "caller_lists/continue_prompt.h"
 #include "caller_lists/list_pages.h"
 #include "caller_lists/list_test_fixture.h"
@@ -205,6 +207,46 @@ TEST_F(ArchiveListOutputTest, AMissingArchiveIsReportedBelowTheHeadAndEndsWithZe
   ASSERT_NE(error, std::string::npos) << text;
   EXPECT_LT(head, error);
   EXPECT_EQ(text.find(std::string(kContinueText)), std::string::npos);
+}
+
+// The rows as data: the filter's calls with their dates, every shown call
+// when there is no reference moment, and the file's failure named.
+TEST_F(ArchiveListOutputTest, TheRowsAsDataCarryTheDateAndFollowTheFilter) {
+  door::State().exclusionList = {"Excluded One"};
+  LastCallFields hidden = CallAt("10:00", "Hidden One");
+  hidden.flags = 1;
+  WriteArchive({Archived(CallAt("23:59", "Old Call"), {31, 12, 99}), Archived(hidden, {1, 1, 0}),
+                Archived(CallAt("10:00", "Excluded One"), {1, 1, 0}),
+                Archived(CallAt("00:01", "New Call"), {1, 1, 0})});
+  auto rowsOf = [](const ArchiveFilter& filter) {
+    std::vector<CallerRow> rows;
+    door::FileFailure failure =
+        ForEachArchivedRow(filter, [&](const CallerRow& row) { rows.push_back(row); });
+    EXPECT_FALSE(failure);
+    return rows;
+  };
+  ArchiveFilter since;
+  since.reference = MomentOf(0, 1, 1, 0, 0);
+  std::vector<CallerRow> rows = rowsOf(since);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].shownName, "New Call");
+  EXPECT_EQ(rows[0].day, 1);
+  EXPECT_EQ(rows[0].month, 1);
+  EXPECT_EQ(rows[0].year, 0);
+
+  ArchiveFilter every;
+  every.everyCall = true;
+  rows = rowsOf(every);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].shownName, "Old Call");
+  EXPECT_EQ(rows[0].year, 99);
+  EXPECT_EQ(rows[1].shownName, "New Call");
+
+  std::filesystem::remove(dir_.File("MORV.DAT"));
+  door::FileFailure failure = ForEachArchivedRow(every, [](const CallerRow&) { ADD_FAILURE(); });
+  EXPECT_EQ(failure.error, 2);
+  EXPECT_EQ(failure.fileName, dir_.path() + "/MORV.DAT");
+  EXPECT_EQ(failure.stage, door::FileStage::kOpening);
 }
 
 }  // namespace

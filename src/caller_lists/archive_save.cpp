@@ -1,12 +1,17 @@
 // The archive run: the bookmark (the last archived call), the search for it
 // in LASTCALL.BBS, and the append of the calls behind it. The writer's lock
 // on MORV.DAT is held from reading the bookmark to the last append, so two
-// runs at once archive every call once.
+// runs at once archive every call once. When the bookmark is not in
+// LASTCALL.BBS (a list that rolled over, or one the BBS is rewriting and has
+// written only its first calls of), a call is new unless it is one of the
+// archive's last records. Both files are read a block at a time.
 #include "caller_lists/archive_save.h"
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
-#include <vector>
+#include <unordered_set>
 
 #include "caller_lists/call_dates.h"
 #include "caller_lists/record_reader.h"
@@ -27,6 +32,9 @@ namespace caller_lists {
 namespace {
 
 constexpr uint8_t kLightRed = 12;
+// How far back the archive is compared with a list whose bookmark is gone:
+// the oldest calls of a half rewritten list may stand that far back.
+constexpr int64_t kArchivedCallsCompared = 10000;
 
 void EndOnError(int error) {
   if (error != 0) platform::RunError(error);
@@ -42,18 +50,61 @@ int OpenArchive(const std::string& fileName, platform::DosFile* file) {
   return platform::DosOpen(fileName, platform::kOpenReadWrite, file);
 }
 
-std::vector<formats::LastCallRecord> ReadLastCalls(platform::DosFile& file) {
-  std::vector<formats::LastCallRecord> calls;
-  EndOnError(ForEachWholeRecord(file, formats::kLastCallRecordSize, [&](const uint8_t* bytes) {
-    calls.push_back(formats::DecodeLastCall(bytes));
-  }));
-  return calls;
+// The archive's last calls, read when first asked about.
+struct RecentArchive {
+  platform::DosFile& file;
+  int64_t records = 0;  // whole records before this run's appends
+  bool read = false;
+  std::unordered_set<std::string> identities;
+};
+
+bool IsArchived(RecentArchive& recent, const formats::LastCallRecord& call) {
+  if (!recent.read) {
+    recent.read = true;
+    const int64_t first = std::max<int64_t>(0, recent.records - kArchivedCallsCompared);
+    EndOnError(VisitWholeRecords(
+        recent.file, formats::kArchiveRecordSize, first, [&](int64_t index, const uint8_t* bytes) {
+          if (index >= recent.records) return false;
+          formats::ArchiveRecord record = formats::DecodeArchiveRecord(bytes);
+          recent.identities.insert(formats::CallIdentity(formats::ArchivedCall(record)));
+          return true;
+        }));
+  }
+  return recent.identities.count(formats::CallIdentity(call)) != 0;
+}
+
+// Visits the calls of LASTCALL.BBS not archived yet, in file order, until
+// visit returns false: the calls behind the first one equal to the bookmark,
+// all without a bookmark, and when no call equals it those not among the
+// archive's last records.
+void VisitNewCalls(platform::DosFile& lastCalls,
+                   const std::optional<formats::LastCallRecord>& bookmark, RecentArchive& recent,
+                   const std::function<bool(const formats::LastCallRecord&)>& visit) {
+  int64_t first = 0;
+  bool found = false;
+  if (bookmark) {
+    EndOnError(VisitWholeRecords(
+        lastCalls, formats::kLastCallRecordSize, 0, [&](int64_t index, const uint8_t* bytes) {
+          if (!formats::SameCall(formats::DecodeLastCall(bytes), *bookmark)) return true;
+          first = index + 1;
+          found = true;
+          return false;
+        }));
+  }
+  const bool compareWithArchive = bookmark && !found;
+  EndOnError(VisitWholeRecords(lastCalls, formats::kLastCallRecordSize, first,
+                               [&](int64_t, const uint8_t* bytes) {
+                                 formats::LastCallRecord call = formats::DecodeLastCall(bytes);
+                                 if (compareWithArchive && IsArchived(recent, call)) return true;
+                                 return visit(call);
+                               }));
 }
 
 // The last whole record's call, if the archive holds one (a partial record
-// behind it is not read).
-std::optional<formats::LastCallRecord> LastArchivedCall(platform::DosFile& archive) {
-  int64_t records = 0;
+// behind it is not read), and the number of whole records.
+std::optional<formats::LastCallRecord> LastArchivedCall(platform::DosFile& archive,
+                                                        int64_t* wholeRecords) {
+  int64_t& records = *wholeRecords;
   EndOnError(WholeRecordCount(archive, formats::kArchiveRecordSize, &records));
   if (records == 0) return std::nullopt;
   formats::ArchiveRecord last;
@@ -61,17 +112,6 @@ std::optional<formats::LastCallRecord> LastArchivedCall(platform::DosFile& archi
                                (records - 1) * static_cast<int64_t>(formats::kArchiveRecordSize)));
   EndOnError(platform::DosRead(archive, last.bytes.data(), last.bytes.size()));
   return formats::ArchivedCall(last);
-}
-
-// The index of the first new call: the one behind the first call equal to
-// the bookmark; 0 (all are new) without a bookmark or when none is equal.
-size_t FirstNewCall(const std::vector<formats::LastCallRecord>& calls,
-                    const std::optional<formats::LastCallRecord>& bookmark) {
-  if (!bookmark) return 0;
-  for (size_t i = 0; i < calls.size(); ++i) {
-    if (formats::SameCall(calls[i], *bookmark)) return i + 1;
-  }
-  return 0;
 }
 
 }  // namespace
@@ -110,27 +150,34 @@ void SaveNewCalls() {
     EndOnError(platform::DosClose(lastCallFile));
     lastCallFile = current;
   }
-  std::optional<formats::LastCallRecord> bookmark = LastArchivedCall(archive);
+  RecentArchive recent{archive};
+  std::optional<formats::LastCallRecord> bookmark = LastArchivedCall(archive, &recent.records);
 
   door::WriteClassColoured("Searching for new entries ... ");
-  std::vector<formats::LastCallRecord> calls = ReadLastCalls(lastCallFile);
-  size_t first = FirstNewCall(calls, bookmark);
+  bool anyNew = false;
+  VisitNewCalls(lastCallFile, bookmark, recent, [&](const formats::LastCallRecord&) {
+    anyNew = true;
+    return false;
+  });
   session::SessionSetForeground(kLightRed);
-  session::SessionWriteLine(first < calls.size() ? "Found!" : "No found!");
+  session::SessionWriteLine(anyNew ? "Found!" : "No found!");
   session::SessionWriteLine();
 
-  for (size_t i = first; i < calls.size(); ++i) {
-    const formats::LastCallRecord& call = calls[i];
-    door::WriteClassColoured("   \xc0 " + formats::LastCallName(call));
-    session::SessionWriteLine();
-    formats::CallDate date =
-        StampedDate(formats::LastCallLogOn(call), formats::LastCallLogOff(call), today, runTime);
-    formats::ArchiveRecord record = formats::MakeArchiveRecord(call, date);
-    EndOnError(platform::DosAppendRecords(
-        archive,
-        std::string_view(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size()),
-        formats::kArchiveRecordSize));
-  }
+  // Read again from the start: should the BBS rewrite the list in place
+  // meanwhile, its new calls are still found by the same rule.
+  if (anyNew)
+    VisitNewCalls(lastCallFile, bookmark, recent, [&](const formats::LastCallRecord& call) {
+      door::WriteClassColoured("   \xc0 " + formats::LastCallName(call));
+      session::SessionWriteLine();
+      formats::CallDate date =
+          StampedDate(formats::LastCallLogOn(call), formats::LastCallLogOff(call), today, runTime);
+      formats::ArchiveRecord record = formats::MakeArchiveRecord(call, date);
+      EndOnError(platform::DosAppendRecords(
+          archive,
+          std::string_view(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size()),
+          formats::kArchiveRecordSize));
+      return true;
+    });
 
   EndOnError(platform::DosClose(archive));
   EndOnError(platform::DosClose(lastCallFile));

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "caller_lists/archive_list.h"
@@ -365,6 +366,129 @@ TEST_F(ArchiveSaveTest, ARunThatWaitedForTheLockReadsTheCallsAsTheyAreNow) {
   expected.insert(expected.end(), dirk.bytes.begin(), dirk.bytes.end());
   EXPECT_EQ(Archive().size(), expected.size());
   EXPECT_EQ(Archive(), expected);
+}
+
+// The names of the archived calls, in archive order.
+std::vector<std::string> ArchivedNames(const Bytes& archive) {
+  std::vector<std::string> names;
+  for (size_t at = 0; at + 121 <= archive.size(); at += 121) {
+    formats::ArchiveRecord record = formats::DecodeArchiveRecord(archive.data() + at);
+    names.push_back(formats::LastCallName(formats::ArchivedCall(record)));
+  }
+  return names;
+}
+
+std::vector<LastCallFields> NumberedCalls(int from, int to) {
+  std::vector<LastCallFields> calls;
+  for (int i = from; i <= to; ++i) calls.push_back(Call("Caller " + std::to_string(i), i));
+  return calls;
+}
+
+std::vector<std::string> NamesOf(const std::vector<LastCallFields>& calls) {
+  std::vector<std::string> names;
+  for (const LastCallFields& call : calls) names.push_back(call.userName);
+  return names;
+}
+
+// The BBS rewrites its list (the oldest call gone, two new ones behind) by
+// cutting the file and writing it anew; /SAVE catches it after each of its
+// first calls, and in the middle of one, then sees the whole list: every call
+// stands in the archive once, in the order of the calls.
+TEST_F(ArchiveSaveTest, AListCaughtHalfRewrittenThenWholeArchivesEveryCallOnce) {
+  test_support::ScopedEnv ra("RA", bbsDir_);
+  const std::vector<LastCallFields> before = NumberedCalls(1, 8);
+  const std::vector<LastCallFields> after = NumberedCalls(2, 10);
+  const Bytes whole = test_support::LastCallBbs(after);
+  for (size_t k = 0; k <= after.size(); ++k) {
+    for (size_t partBytes : {size_t{0}, size_t{50}}) {
+      if (k == after.size() && partBytes != 0) continue;
+      const std::string label =
+          std::to_string(k) + " calls and " + std::to_string(partBytes) + " bytes written";
+      std::filesystem::remove(programDir_ + "MORV.DAT");
+      WriteLastCall(before);
+      ASSERT_EQ(RunSave(), 0);
+      test_support::WriteFile(
+          bbsDir_, "LASTCALL.BBS",
+          Bytes(whole.begin(), whole.begin() + static_cast<long>(k * 118 + partBytes)));
+      EXPECT_EQ(RunSave(), 0) << label;
+      // Calls 2 to 8 are archived; only call 9 and 10 are news.
+      EXPECT_EQ(Trimmed(1), k >= 8 ? "Searching for new entries ... Found!"
+                                   : "Searching for new entries ... No found!")
+          << label;
+      test_support::WriteFile(bbsDir_, "LASTCALL.BBS", whole);
+      EXPECT_EQ(RunSave(), 0) << label;
+      EXPECT_EQ(ArchivedNames(Archive()), NamesOf(NumberedCalls(1, 10))) << label;
+      EXPECT_EQ(Archive().size() % 121, 0u) << label;
+    }
+  }
+}
+
+// A list whose bookmark is gone is compared with the archive's last 10,000
+// calls: a call as far back as that is not archived again, one behind them is.
+TEST_F(ArchiveSaveTest, AGoneBookmarkComparesTheLast10000ArchivedCalls) {
+  test_support::ScopedEnv ra("RA", bbsDir_);
+  for (int depth : {2, 10000, 10001}) {
+    // The old call, then others up to the depth; the last is the bookmark.
+    std::vector<LastCallFields> archived = {Call("Old Caller", 7)};
+    for (int i = 1; i < depth; ++i) archived.push_back(Call("Other", i));
+    const Bytes calls = test_support::LastCallBbs(archived);
+    Bytes archive;
+    for (size_t k = 0; k < archived.size(); ++k) {
+      formats::ArchiveRecord record = formats::MakeArchiveRecord(
+          formats::DecodeLastCall(calls.data() + k * 118), formats::CallDate{14, 6, 96});
+      archive.insert(archive.end(), record.bytes.begin(), record.bytes.end());
+    }
+    test_support::WriteFile(programDir_, "MORV.DAT", archive);
+    WriteLastCall({Call("Old Caller", 7), Call("Newer Caller", 1)});
+    EXPECT_EQ(RunSave(), 0) << depth;
+    std::vector<std::string> names = ArchivedNames(Archive());
+    std::vector<std::string> added(names.begin() + depth, names.end());
+    if (depth <= 10000) {
+      EXPECT_EQ(added, std::vector<std::string>{"Newer Caller"}) << depth;
+    } else {
+      EXPECT_EQ(added, (std::vector<std::string>{"Old Caller", "Newer Caller"})) << depth;
+    }
+  }
+}
+
+// With the bookmark gone, a call is archived already when its line, name,
+// alias, location, baud rate, number of calls, both times and flags are those
+// of an archived call; the bytes behind its texts do not count.
+TEST_F(ArchiveSaveTest, AGoneBookmarkComparesTheFieldsThatIdentifyACall) {
+  test_support::ScopedEnv ra("RA", bbsDir_);
+  const LastCallFields anna = Call("Anna One", 3, "22:10", "22:40");
+  struct Variant {
+    const char* what;
+    std::function<void(LastCallFields&)> change;
+    bool archivedAgain;
+  };
+  const Variant variants[] = {
+      {"the same fields", [](LastCallFields&) {}, false},
+      {"another line", [](LastCallFields& c) { c.line = 2; }, true},
+      {"another name", [](LastCallFields& c) { c.userName = "Anna Two"; }, true},
+      {"another alias", [](LastCallFields& c) { c.userAlias = "Annie"; }, true},
+      {"another location", [](LastCallFields& c) { c.location = "Elsewhere"; }, true},
+      {"another baud rate", [](LastCallFields& c) { c.baudRate = 9600; }, true},
+      {"another number of calls", [](LastCallFields& c) { c.timesCalled = 4; }, true},
+      {"another log-on time", [](LastCallFields& c) { c.logOnTime = "22:11"; }, true},
+      {"another log-off time", [](LastCallFields& c) { c.logOffTime = "22:41"; }, true},
+      {"other flags", [](LastCallFields& c) { c.flags = 1; }, true},
+  };
+  for (const Variant& variant : variants) {
+    std::filesystem::remove(programDir_ + "MORV.DAT");
+    WriteLastCall({anna, Call("Bert Two", 4)});
+    ASSERT_EQ(RunSave(), 0);
+    LastCallFields again = anna;
+    variant.change(again);
+    // Written at another place of the file, other bytes stand behind its texts.
+    Bytes list = test_support::LastCallBbs({Call("Cleo Three", 9), again});
+    for (size_t offset : {size_t{30}, size_t{70}, size_t{97}}) list[118 + offset] ^= 0x55;
+    test_support::WriteFile(bbsDir_, "LASTCALL.BBS", list);
+    EXPECT_EQ(RunSave(), 0) << variant.what;
+    std::vector<std::string> expected = {"Anna One", "Bert Two", "Cleo Three"};
+    if (variant.archivedAgain) expected.push_back(again.userName);
+    EXPECT_EQ(ArchivedNames(Archive()), expected) << variant.what;
+  }
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ CallerRow RowOfArchived(const formats::ArchiveRecord& record, bool showAlias) {
   formats::CallDate date = formats::ArchivedDate(record);
   row.day = date.day;
   row.month = date.month;
+  row.year = date.year;
   return row;
 }
 

@@ -22,6 +22,7 @@ struct CallerRow {
   int32_t timesCalled = 0;  // today's list only
   uint8_t day = 0;          // archive lists only
   uint8_t month = 0;
+  uint8_t year = 0;  // two digits
   std::string location;
 };
 

@@ -1,14 +1,12 @@
 // ContinuePrompt: the sweep of the bright spot and the key rule (Enter ends
 // the prompt, any other key is thrown away), with the waits between steps in
-// the platform's wait.
+// the session's key wait.
 #include "caller_lists/continue_prompt.h"
 
+#include "platform/bios_keys.h"
 #include "platform/clock.h"
-#include "platform/keyboard.h"
-#include "platform/wait.h"
 #include "session/session_input.h"
 #include "session/session_output.h"
-#include "session/session_status.h"
 
 namespace caller_lists {
 namespace {
@@ -17,31 +15,24 @@ constexpr uint8_t kDarkGrey = 8;
 constexpr uint8_t kLightGrey = 7;
 constexpr uint8_t kWhite = 15;
 
+bool IsEnter(platform::BiosKey key) { return platform::IsPlainKey(key, platform::kEnterKey); }
+
 // Takes the keys that are waiting; true when one of them was Enter (the keys
-// before it are thrown away, those behind it stay). An extended key goes
-// whole, its scan code with its 0.
+// before it are thrown away, those behind it stay).
 bool EnterTaken() {
   while (session::SessionKeyWaiting()) {
-    uint8_t key = session::SessionReadKey();
-    if (key == platform::kEnterKey) return true;
-    if (key == platform::kExtendedKey) session::SessionReadKey();
+    if (IsEnter(session::SessionReadKey())) return true;
   }
   return false;
 }
 
-// Sleeps until the deadline, taking keys as they arrive; true when Enter came.
-// A wake without a key may be a hang-up: the carrier watch then ends the
-// program; otherwise the rest of the step is slept.
+// Waits until the deadline, taking keys as they arrive; true when Enter came.
+// A hang-up meanwhile ends the program through the session's carrier watch.
 bool EnterDuringStep(int64_t deadlineMs) {
-  for (;;) {
-    if (EnterTaken()) return true;
-    if (platform::MonotonicMs() >= deadlineMs) return false;
-    if (platform::WaitForInput(deadlineMs) == platform::WaitResult::kDeadline) continue;
-    if (session::SessionKeyWaiting()) continue;
-    session::SessionUpdateStatus(false);
-    int64_t rest = deadlineMs - platform::MonotonicMs();
-    if (rest > 0) platform::Delay(rest);
+  while (session::SessionAwaitKey(deadlineMs)) {
+    if (IsEnter(session::SessionReadKey())) return true;
   }
+  return false;
 }
 
 void DrawCharacter(std::string_view text, size_t position, uint8_t column, uint8_t row,

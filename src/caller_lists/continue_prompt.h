@@ -16,8 +16,8 @@ constexpr int kPromptStepMs = 100;
 // Draws the text at column, row and animates it until Enter arrives from
 // either keyboard. Every other key, also one typed ahead, is thrown away.
 // Each step's output goes to the line as one piece, and the wait between
-// steps sleeps until the next step is due, a key arrives or the line hangs
-// up (which ends the program as every lost carrier does).
+// steps sleeps until the next step is due, a whole key arrives or the line
+// hangs up (which ends the program as every lost carrier does).
 void ContinuePrompt(std::string_view text, uint8_t column, uint8_t row);
 
 // The prompt every list shows: kContinueText at kContinueColumn on the

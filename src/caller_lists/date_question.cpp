@@ -3,7 +3,7 @@
 
 #include "door/banner.h"
 #include "door/class_coloured.h"
-#include "platform/keyboard.h"
+#include "platform/bios_keys.h"
 #include "session/session_input.h"
 #include "session/session_output.h"
 #include "session/utility.h"
@@ -20,26 +20,43 @@ bool TwoCharacterNumber(std::string_view text, size_t index, int32_t* value) {
   return text::ParseWholeNumber(text.substr(index, 2), value);
 }
 
+constexpr uint8_t kLastColumn = 80;
+
+// Takes the echo of the last typed character back on both screens. Behind
+// the cursor at column 1 of a row the answer wrapped onto, it stands at the
+// end of the row above: the cursor goes there by position (a terminal's
+// cursor-left stops at column 1, and one that holds its wrap pending at
+// column 80 is still on that row).
+void EraseTheCharacterBehind() {
+  const uint8_t row = session::SessionWhereY();
+  if (session::SessionWhereX() > 1) {
+    session::SessionWrite("\x1b[D \x1b[D");
+    return;
+  }
+  if (row <= 1) return;
+  session::SessionGotoXY(kLastColumn, row - 1);
+  session::SessionWrite(" ");
+  session::SessionGotoXY(kLastColumn, row - 1);
+}
+
 }  // namespace
 
 Answer ReadAnswerLine() {
   Answer answer;
   for (;;) {
-    uint8_t key = session::SessionReadKey();
+    const platform::BiosKey read = session::SessionReadKey();
+    if (platform::IsExtendedKey(read)) continue;
+    const uint8_t key = read.character;
     if (key == platform::kEnterKey) return answer;
     if (key == platform::kEscapeKey) {
       answer.escaped = true;
       answer.text.clear();
       return answer;
     }
-    if (key == platform::kExtendedKey) {
-      session::SessionReadKey();  // its scan code
-      continue;
-    }
     if (key == platform::kBackspaceKey || key == platform::kDeleteKey) {
       if (answer.text.empty()) continue;
       answer.text.pop_back();
-      session::SessionWrite("\x1b[D \x1b[D");
+      EraseTheCharacterBehind();
       continue;
     }
     if (key < 32 || answer.text.size() >= kAnswerMax) continue;

@@ -81,6 +81,30 @@ TEST_F(AnswerLineTest, TheCallerTypesWithBackspacesAndACursorKey) {
   EXPECT_EQ(RowTrimmed(1), "05.12.95");
 }
 
+// An answer that wraps at column 80: Backspace goes back across the wrap and
+// takes the character at the end of the row above away, on the local screen
+// and on the caller's (by position there, where cursor-left stops at column
+// 1); typing goes on from there.
+TEST_F(AnswerLineTest, BackspaceGoesBackAcrossTheWrap) {
+  OpenRemoteLine();
+  StartSession();
+  session::SessionGotoXY(50, 3);  // behind the question
+  ReceivedByCaller();
+  // 31 characters fill columns 50 to 80, two more stand on row 4.
+  const std::string typed = std::string(30, 'a') + "Lmn";
+  SendFromCaller(typed + "\x7f\x7f\x7f" + "Z\r");
+  Answer answer = ReadAnswerLine();
+  EXPECT_EQ(answer.text, std::string(30, 'a') + "Z");
+  EXPECT_EQ(Row(3).substr(49), std::string(30, 'a') + "Z");
+  EXPECT_EQ(RowTrimmed(4), "");
+  std::string echoed = ReceivedByCaller();
+  EXPECT_EQ(echoed, typed +
+                        "\x1b[D \x1b[D"
+                        "\x1b[D \x1b[D"
+                        "\x1b[3;80H \x1b[3;80H"
+                        "Z");
+}
+
 TEST_F(AnswerLineTest, TheSysopTypesOnTheLocalKeyboard) {
   StartSession();
   platform::PushKeysForTesting(std::string("1\0H2-05-95\r", 11));  // an extended key between

@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 
+#include "door/file_failure.h"
 #include "platform/dos_file.h"
 
 namespace caller_lists {
@@ -28,5 +30,15 @@ int WholeRecordCount(platform::DosFile& file, size_t recordSize, int64_t* count)
 // 0, or the DOS error of a failed size, seek or read.
 int ForEachWholeRecord(platform::DosFile& file, size_t recordSize,
                        const std::function<void(const uint8_t* record)>& visit);
+
+// The same from record first (from 0) on, until visit returns false; visit
+// is given each record's index too. A block of records is held at a time.
+int VisitWholeRecords(platform::DosFile& file, size_t recordSize, int64_t first,
+                      const std::function<bool(int64_t index, const uint8_t* record)>& visit);
+
+// Opens the file read-only (deny none), calls visit with each whole record
+// and closes it; the failure of the opening, a read or the closing.
+door::FileFailure ScanRecordFile(const std::string& fileName, size_t recordSize,
+                                 const std::function<void(const uint8_t* record)>& visit);
 
 }  // namespace caller_lists

@@ -1,39 +1,36 @@
 // The list of today's callers.
 #include "caller_lists/today_list.h"
 
-#include <string>
-
-#include "caller_lists/caller_row.h"
 #include "caller_lists/list_pages.h"
 #include "caller_lists/record_reader.h"
 #include "door/door_state.h"
 #include "door/exclusion_list.h"
 #include "formats/last_call_record.h"
-#include "platform/dos_file.h"
 #include "platform/exit_chain.h"
 
 namespace caller_lists {
 
 const char* const kTodayTitle = "Today callers at ";
 
-void ShowTodayList() {
-  const door::DoorState& state = door::State();
-  ListPages pages = StartList(kTodayTitle + state.bbsName, kTodayColumnHeader);
-  platform::DosFile file;
-  CloseOnScopeExit closeFile{file};
-  int error = platform::DosOpen(state.raDirectory + "LASTCALL.BBS", platform::kOpenReadOnly, &file);
-  if (error != 0) platform::RunError(error);
-  error = ForEachWholeRecord(file, formats::kLastCallRecordSize, [&](const uint8_t* bytes) {
+std::string TodayFileName() { return door::State().raDirectory + "LASTCALL.BBS"; }
+
+door::FileFailure ForEachTodayRow(const std::function<void(const CallerRow& row)>& visit) {
+  const bool handleMode = door::State().handleMode;
+  return ScanRecordFile(TodayFileName(), formats::kLastCallRecordSize, [&](const uint8_t* bytes) {
     formats::LastCallRecord call = formats::DecodeLastCall(bytes);
     if (formats::LastCallHidden(call)) return;
     if (!door::NameIsShown(formats::LastCallName(call))) return;
+    visit(RowOfCall(call, handleMode));
+  });
+}
+
+void ShowTodayList() {
+  ListPages pages = StartList(kTodayTitle + door::State().bbsName, kTodayColumnHeader);
+  door::FileFailure failure = ForEachTodayRow([&](const CallerRow& row) {
     BeforeRow(pages);
-    CallerRow row = RowOfCall(call, state.handleMode);
     WriteCallerRow(TodayRowFirstPiece(row), RowLocationPiece(row));
   });
-  if (error != 0) platform::RunError(error);
-  error = platform::DosClose(file);
-  if (error != 0) platform::RunError(error);
+  if (failure) platform::RunError(failure.error);
   EndList();
 }
 

@@ -162,5 +162,44 @@ TEST_F(TodayListTest, ManyPagesAllCallsShownOnce) {
   }
 }
 
+// The rows as data: what the list shows, field by field, with the same
+// filters (the export prints these).
+TEST_F(TodayListTest, TheRowsAsDataAreTheShownCallsFieldByField) {
+  door::State().exclusionList = {"Secret Name"};
+  LastCallFields hidden = Call("Hidden Caller", "Hidden Alias");
+  hidden.flags = 1;
+  LastCallFields shown = Call("Plain Name", "Shown Alias");
+  shown.line = 7;
+  shown.baudRate = 14400;
+  shown.timesCalled = 12345;
+  shown.logOnTime = "23:50";
+  shown.logOffTime = "00:10";
+  shown.location = "A Town Of Twenty-Five Ch";
+  test_support::WriteLastCallBbs(
+      dir_.path(), {hidden, Call("Secret Name", "Open Alias"), shown, Call("Last One")});
+  for (bool handle : {false, true}) {
+    door::State().handleMode = handle;
+    std::vector<CallerRow> rows;
+    door::FileFailure failure = ForEachTodayRow([&](const CallerRow& row) { rows.push_back(row); });
+    EXPECT_FALSE(failure);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].shownName, handle ? "Shown Alias" : "Plain Name");
+    EXPECT_EQ(rows[0].line, 7);
+    EXPECT_EQ(rows[0].baud, 14400);
+    EXPECT_EQ(rows[0].timesCalled, 12345);
+    EXPECT_EQ(rows[0].logOnTime, "23:50");
+    EXPECT_EQ(rows[0].logOffTime, "00:10");
+    EXPECT_EQ(rows[0].location, "A Town Of Twenty-Five Ch");
+    EXPECT_EQ(rows[1].shownName, handle ? "Alias" : "Last One");
+  }
+}
+
+TEST_F(TodayListTest, TheRowsOfAMissingFileNameItAtTheOpening) {
+  door::FileFailure failure = ForEachTodayRow([](const CallerRow&) { ADD_FAILURE(); });
+  EXPECT_EQ(failure.error, 2);
+  EXPECT_EQ(failure.fileName, dir_.path() + "/LASTCALL.BBS");
+  EXPECT_EQ(failure.stage, door::FileStage::kOpening);
+}
+
 }  // namespace
 }  // namespace caller_lists

@@ -72,6 +72,9 @@ inline constexpr ValuePlace kMessage{.field = {.at = {.x = 22, .y = 12}, .width 
 // The question asked on Escape with a changed record.
 inline constexpr textui::WindowPlace kSaveQuestionWindow{.x = 20, .y = 11, .rows = 3, .cols = 40};
 inline constexpr textui::ScreenPosition kSaveQuestionAt{.x = 22, .y = 13};
+// The notice of a change refused because the record is gone, in the same place.
+inline constexpr textui::WindowPlace kNoticeWindow = kSaveQuestionWindow;
+inline constexpr textui::ScreenPosition kNoticeAt = kSaveQuestionAt;
 }  // namespace semaphore_screen_layout
 
 }  // namespace config_editor

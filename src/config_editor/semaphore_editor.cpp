@@ -5,6 +5,13 @@
 // Escape asks. On an empty table a changed field starts a new record, as
 // INS would, and DEL only beeps; DEL on a new record drops it and shows the
 // record shown before.
+//
+// Another editor may change the table at the same time. A store or a delete
+// is for the record the sysop sees: the one whose bytes are those read, the
+// nearest to the shown position when several are, looked up and changed in
+// one hold of the writers' lock. When it is gone (removed or changed by the
+// other editor) the change is refused with a notice, and the table is shown
+// afresh from the file.
 #include "config_editor/semaphore_editor.h"
 
 #include <string>
@@ -31,6 +38,7 @@ namespace layout = semaphore_screen_layout;
 
 struct EditorState {
   SemaphoreRecord buffer;
+  SemaphoreRecord shown;  // the record at currentRecord as read from the file
   int recordCount = 0;
   int currentRecord = 0;  // 0 on an empty table
   bool isNew = false;
@@ -58,6 +66,7 @@ int CountRecords() {
 bool ReadRecord(int n) {
   bool endOfFile = false;
   Check(formats::ReadSemaphoreRecord(SemaphoreTableName(), n, &state.buffer, &endOfFile));
+  state.shown = state.buffer;
   return !endOfFile;
 }
 
@@ -67,23 +76,74 @@ void ClearBuffer() {
   formats::SetSemaphoreMessage(state.buffer, "");
 }
 
-void StoreRecord() {
-  if (state.isNew) {
-    Check(formats::AppendSemaphoreRecord(SemaphoreTableName(), state.buffer));
-    ++state.recordCount;
-  } else {
-    Check(formats::ReplaceSemaphoreRecord(SemaphoreTableName(), state.currentRecord, state.buffer));
-  }
+// The record shown is no longer in the table: the notice, until a key, then
+// the table as the file holds it now, at the same position where it still
+// reaches that far.
+void RefuseChange() {
+  textui::OpenWindow(layout::kNoticeWindow, kPlainWindow);
+  platform::CrtGotoXY(layout::kNoticeAt.x, layout::kNoticeAt.y);
+  textui::WriteClassColoured(kRecordGoneNotice);
+  (void)platform::ReadKey();
+  textui::CloseWindow(true);
   state.isNew = false;
   state.isChanged = false;
+  state.recordCount = CountRecords();
+  if (state.currentRecord > state.recordCount) state.currentRecord = state.recordCount;
+  if (state.currentRecord == 0 && state.recordCount > 0) state.currentRecord = 1;
+  if (state.currentRecord == 0) {
+    ClearBuffer();
+    state.shown = state.buffer;
+  } else {
+    ReadRecord(state.currentRecord);
+  }
 }
 
-void StorePendingChanges() {
-  if (state.isChanged || state.isNew) StoreRecord();
+// Appends a new record, or replaces the shown one wherever it is now; false
+// when the shown one is gone and the change was refused.
+bool StoreRecord() {
+  formats::SemaphoreChange change;
+  if (state.isNew) {
+    Check(formats::AppendSemaphoreRecord(SemaphoreTableName(), state.buffer, &change));
+  } else {
+    Check(formats::ReplaceShownSemaphoreRecord(SemaphoreTableName(), state.shown,
+                                               state.currentRecord, state.buffer, &change));
+    if (change.position == 0) {
+      RefuseChange();
+      return false;
+    }
+    state.currentRecord = change.position;
+    state.shown = state.buffer;
+  }
+  state.recordCount = change.count;
+  state.isNew = false;
+  state.isChanged = false;
+  return true;
+}
+
+bool StorePendingChanges() {
+  if (state.isChanged || state.isNew) return StoreRecord();
+  return true;
+}
+
+// Paging goes on from where the shown record stands now, which another
+// editor's changes may have moved, or from its position when it is gone; the
+// count is the file's.
+void FollowShownRecord() {
+  if (state.currentRecord < 1) return;
+  formats::SemaphoreChange now;
+  Check(formats::FindSemaphoreRecord(SemaphoreTableName(), state.shown, state.currentRecord, &now));
+  state.recordCount = now.count;
+  if (now.position != 0) state.currentRecord = now.position;
+  if (state.currentRecord > state.recordCount) state.currentRecord = state.recordCount;
+  if (state.currentRecord == 0) {  // the other editor emptied the table
+    ClearBuffer();
+    state.shown = state.buffer;
+  }
 }
 
 void NextRecord() {
-  StorePendingChanges();
+  if (!StorePendingChanges()) return;
+  FollowShownRecord();
   ++state.currentRecord;
   if (!ReadRecord(state.currentRecord)) {
     --state.currentRecord;
@@ -94,7 +154,8 @@ void NextRecord() {
 
 void PreviousRecord() {
   bool storingNew = state.isNew;
-  StorePendingChanges();
+  if (!StorePendingChanges()) return;
+  FollowShownRecord();
   if (state.currentRecord <= 1) {
     // At the start of the table. A new record just stored is read back; on
     // an empty table it has become record 1.
@@ -109,11 +170,12 @@ void PreviousRecord() {
 }
 
 void FirstRecord() {
-  StorePendingChanges();
+  if (!StorePendingChanges()) return;
   state.currentRecord = 1;
   if (state.recordCount == 0) {
     state.currentRecord = 0;
     ClearBuffer();
+    state.shown = state.buffer;
     Beep();
   } else {
     ReadRecord(1);
@@ -135,6 +197,7 @@ void DeleteRecord() {
       ReadRecord(state.currentRecord);
     } else {
       ClearBuffer();
+      state.shown = state.buffer;
     }
     return;
   }
@@ -142,9 +205,15 @@ void DeleteRecord() {
     Beep();  // nothing to delete
     return;
   }
-  Check(formats::RemoveSemaphoreRecord(SemaphoreTableName(), state.currentRecord));
+  formats::SemaphoreChange change;
+  Check(formats::RemoveShownSemaphoreRecord(SemaphoreTableName(), state.shown, state.currentRecord,
+                                            &change));
+  if (change.position == 0) {
+    RefuseChange();
+    return;
+  }
   state.isChanged = false;
-  state.recordCount = CountRecords();
+  state.recordCount = change.count;
   FirstRecord();
 }
 
@@ -257,7 +326,7 @@ void AskToSave() {
   platform::CrtGotoXY(layout::kSaveQuestionAt.x, layout::kSaveQuestionAt.y);
   textui::WriteClassColoured("This record is changed! SAVE ? (Y/N): ");
   uint8_t key = platform::ReadKey();
-  if (key == 'Y' || key == 'y') StoreRecord();
+  if (key == 'Y' || key == 'y') (void)StoreRecord();
   textui::CloseWindow(true);
 }
 

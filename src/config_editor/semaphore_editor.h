@@ -5,6 +5,10 @@
 
 namespace config_editor {
 
+// Shown when a store or delete is refused because the record on the screen
+// was changed or removed by another editor meanwhile.
+inline constexpr const char* kRecordGoneNotice = "\xFE Datensatz anderswo ge\x84ndert/gel\x94scht!";
+
 // Runs until Escape (asking whether to save a changed or new record), then
 // closes its windows. A failed file operation ends the program with its
 // run-time error.

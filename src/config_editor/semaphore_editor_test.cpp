@@ -2,11 +2,16 @@
 // of SEMA.DAT afterwards and the screen while it waits for a key.
 #include "config_editor/semaphore_editor.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <vector>
 
 #include "config_editor/editor_test_fixture.h"
 #include "config_editor/screen_layout.h"
 #include "platform/crt.h"
+#include "platform/wait.h"
 #include "support/unprivileged.h"
 #include "textui/windows.h"
 
@@ -416,6 +421,226 @@ TEST_F(SemaphoreEditorTest, PartialRecordEndsWithRuntimeError100) {
   WriteBytes("SEMA.DAT", Table(2) + std::string(20, 'x'));
   EXPECT_EQ(RunUntilEnd("", SemaphoreEditor), 100);
   EXPECT_TRUE(platform::EndingWithRunError());
+}
+
+// The notice with the blank and the frame behind it: it fits its window.
+std::string NoticeInFrame() { return std::string(kRecordGoneNotice) + "  \xB3"; }
+
+// Two editors on one table. Editor A runs here; whenever it waits for a key
+// with none left, the next step runs: editor B's whole session (its keys to
+// Escape) in a child process of its own, then A goes on with its next keys.
+// What A shows at each step is kept, so that a notice it waits on is seen.
+struct EditorStep {
+  std::string otherEditorKeys;  // empty: B does not run at this step
+  std::string thenKeys;
+};
+
+class TwoEditorsTest : public SemaphoreEditorTest {
+ protected:
+  void SetUp() override {
+    SemaphoreEditorTest::SetUp();
+    // The steps come before the end of the keys (which ends A's run).
+    platform::ResetWaitForTesting();
+    steps.clear();
+    nextStep = 0;
+    inOtherEditor = false;
+    otherEditorEnds.clear();
+    noticesSeen.clear();
+    platform::AddWaitSource({nullptr, NextStep, nullptr});
+    platform::AddWaitSource({nullptr, []() -> bool { throw KeysRanOut{}; }, nullptr});
+  }
+
+  static bool NextStep() {
+    if (inOtherEditor || nextStep >= steps.size()) return false;
+    const EditorStep& step = steps[nextStep++];
+    noticesSeen.push_back(
+        ScreenText(kNoticeAt.x, kNoticeAt.y, static_cast<int>(NoticeInFrame().size())));
+    if (!step.otherEditorKeys.empty()) otherEditorEnds.push_back(RunOtherEditor(step));
+    platform::PushKeysForTesting(step.thenKeys);
+    return true;
+  }
+
+  // B's session; 0 when it ran to its Escape with every key used.
+  static int RunOtherEditor(const EditorStep& step) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      inOtherEditor = true;
+      int code = 3;
+      try {
+        platform::PushKeysForTesting(step.otherEditorKeys);
+        SemaphoreEditor();
+        code = platform::KeyPressed() ? 4 : 0;
+      } catch (const KeysRanOut&) {
+        code = 1;
+      } catch (...) {
+        code = 2;
+      }
+      _exit(code);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+  // The messages of the table's records, in file order.
+  std::vector<std::string> Messages() const {
+    std::string table = ReadBytes("SEMA.DAT");
+    std::vector<std::string> messages;
+    for (size_t n = 1; n * kSemaphoreRecordSize <= table.size(); ++n)
+      messages.push_back(formats::SemaphoreMessage(RecordAt(table, static_cast<int>(n))));
+    EXPECT_EQ(table.size() % kSemaphoreRecordSize, 0u);
+    return messages;
+  }
+
+  static inline std::vector<EditorStep> steps;
+  static inline size_t nextStep = 0;
+  static inline bool inOtherEditor = false;
+  static inline std::vector<int> otherEditorEnds;
+  static inline std::vector<std::string> noticesSeen;
+};
+
+std::string TypeMessage(const std::string& message) {
+  return kDown + kDown + kEnter + Backspaces(40) + message + kEnter;
+}
+
+// B's sessions: record n deleted, or its message changed and stored, or a
+// new record appended.
+std::string OtherDeletes(int n) {
+  std::string keys;
+  for (int i = 1; i < n; ++i) keys += kPageUp;
+  return keys + kDelete + kEscape;
+}
+std::string OtherStores(int n) {
+  std::string keys;
+  for (int i = 1; i < n; ++i) keys += kPageUp;
+  return keys + TypeMessage("Anderer Text") + kEscape + "Y";
+}
+std::string OtherInserts() { return kInsert + TypeMessage("Neu von B") + kEscape + "Y"; }
+
+struct Interleaving {
+  const char* what;
+  std::string otherEditorKeys;  // B, while A shows record 3 of 4 (or a new record)
+  std::string editorKeys;       // then A
+  bool refused;
+  std::vector<std::string> messages;  // the table afterwards
+  std::string counter;                // what A shows then
+  std::string shownMessage;
+};
+
+TEST_F(TwoEditorsTest, EachEditorChangesTheRecordItShows) {
+  const std::string m1 = "Mailer on line 1", m2 = "Mailer on line 2", m3 = "Mailer on line 3",
+                    m4 = "Mailer on line 4";
+  const Interleaving cases[] = {
+      {"delete/delete, another record", OtherDeletes(1), kDelete, false, {m2, m4}, "1/2", m2},
+      {"delete/delete, the same record", OtherDeletes(3), kDelete, true, {m1, m2, m4}, "3/3", m4},
+      {"delete, then a store of a record behind it",
+       OtherDeletes(1),
+       TypeMessage("Mein Text") + kPageUp,
+       false,
+       {m2, "Mein Text", m4},
+       "3/3",
+       m4},
+      {"delete, then a store of the deleted record",
+       OtherDeletes(3),
+       TypeMessage("Mein Text") + kPageUp,
+       true,
+       {m1, m2, m4},
+       "3/3",
+       m4},
+      {"store, then a delete of the stored record",
+       OtherStores(3),
+       kDelete,
+       true,
+       {m1, m2, "Anderer Text", m4},
+       "3/4",
+       "Anderer Text"},
+      {"store/store, the same record",
+       OtherStores(3),
+       TypeMessage("Mein Text") + kPageUp,
+       true,
+       {m1, m2, "Anderer Text", m4},
+       "3/4",
+       "Anderer Text"},
+      {"store/store, other records",
+       OtherStores(2),
+       TypeMessage("Mein Text") + kPageUp,
+       false,
+       {m1, "Anderer Text", "Mein Text", m4},
+       "4/4",
+       m4},
+      {"insert, then a delete",
+       OtherDeletes(1),
+       kInsert + TypeMessage("Neu von A") + kPageUp,
+       false,
+       {m2, m3, m4, "Neu von A"},
+       "3/4",
+       m4},
+      {"delete, then an insert",
+       OtherInserts(),
+       kDelete,
+       false,
+       {m1, m2, m4, "Neu von B"},
+       "1/4",
+       m1},
+      {"delete, then paging on", OtherDeletes(1), kPageUp, false, {m2, m3, m4}, "3/3", m4},
+      {"delete, then paging back", OtherDeletes(1), kPageDown, false, {m2, m3, m4}, "1/3", m2},
+      {"insert, then paging on",
+       OtherInserts(),
+       kPageUp,
+       false,
+       {m1, m2, m3, m4, "Neu von B"},
+       "4/5",
+       m4},
+      {"the shown record deleted, then paging on",
+       OtherDeletes(3),
+       kPageUp,
+       false,
+       {m1, m2, m4},
+       "3/3",
+       m4},
+  };
+  for (const Interleaving& c : cases) {
+    SetUp();
+    WriteBytes("SEMA.DAT", Table(4));
+    steps = {{c.otherEditorKeys, c.editorKeys}};
+    if (c.refused) steps.push_back({"", " "});  // the key that closes the notice
+    RunToWait(kPageUp + kPageUp);
+    EXPECT_EQ(nextStep, steps.size()) << c.what;
+    EXPECT_EQ(otherEditorEnds, std::vector<int>{0}) << c.what;
+    EXPECT_EQ(Messages(), c.messages) << c.what;
+    if (c.refused) {
+      ASSERT_EQ(noticesSeen.size(), 2u) << c.what;
+      EXPECT_EQ(noticesSeen[1], NoticeInFrame()) << c.what;
+    }
+    EXPECT_EQ(ScreenText(1, kNoticeAt.y, 80).find("Datensatz"), std::string::npos)
+        << c.what << ": the notice is closed";
+    EXPECT_EQ(Counter(), Padded("record: " + c.counter, 15)) << c.what;
+    EXPECT_EQ(ShownMessage(), Padded(c.shownMessage, 56)) << c.what;
+  }
+}
+
+// The other editor empties the table: paging shows it empty.
+TEST_F(TwoEditorsTest, PagingOnATableTheOtherEmptied) {
+  WriteBytes("SEMA.DAT", Table(2));
+  steps = {{kDelete + kDelete + kEscape, kPageDown}};
+  RunToWait(kPageUp);
+  EXPECT_EQ(otherEditorEnds, std::vector<int>{0});
+  EXPECT_EQ(ReadBytes("SEMA.DAT"), "");
+  EXPECT_EQ(Counter(), Padded("record: 0/0", 15));
+  EXPECT_EQ(ShownMessage(), std::string(56, ' '));
+}
+
+// A refused store leaves nothing pending: Escape afterwards asks nothing,
+// and the other editor's record stays as it stored it.
+TEST_F(TwoEditorsTest, RefusedStoreOnEscapeEndsTheScreen) {
+  WriteBytes("SEMA.DAT", Table(4));
+  steps = {{OtherStores(3), TypeMessage("Mein Text") + kEscape + "Y"}, {"", " "}};
+  RunToEnd(kPageUp + kPageUp);
+  ASSERT_EQ(noticesSeen.size(), 2u);
+  EXPECT_EQ(noticesSeen[1], NoticeInFrame());
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Mailer on line 1", "Mailer on line 2",
+                                                  "Anderer Text", "Mailer on line 4"}));
+  EXPECT_EQ(textui::OpenWindowCount(), 0);
 }
 
 }  // namespace

@@ -11,9 +11,13 @@ formats::ConfigRecord config;
 
 }  // namespace
 
+FileFailure LoadConfig() {
+  const std::string fileName = State().programDirectory + "MORV.CFG";
+  return {formats::ReadConfigFile(fileName, &config), fileName};
+}
+
 void ReadConfig() {
-  int error = formats::ReadConfigFile(State().programDirectory + "MORV.CFG", &config);
-  if (error != 0) platform::RunError(error);
+  if (FileFailure failure = LoadConfig()) platform::RunError(failure.error);
 }
 
 const formats::ConfigRecord& Config() { return config; }

@@ -2,6 +2,7 @@
 // directory and kept for the whole run. The door never writes it.
 #pragma once
 
+#include "door/file_failure.h"
 #include "formats/config_record.h"
 
 namespace door {
@@ -10,6 +11,8 @@ namespace door {
 // run-time error of the failed operation: 2 when the file is missing, 100
 // when it is shorter than a record. Bytes beyond the record are ignored.
 void ReadConfig();
+// The same read, its failure given back instead of ending the program.
+FileFailure LoadConfig();
 const formats::ConfigRecord& Config();
 // The record as before any ReadConfig: all zero.
 void ResetConfigForTesting();

@@ -6,12 +6,12 @@
 
 #include "caller_lists/archive_save.h"
 #include "door/banner.h"
+#include "door/bbs_name.h"
 #include "door/class_coloured.h"
 #include "door/door_config.h"
 #include "door/door_state.h"
 #include "door/exclusion_list.h"
 #include "door/option_dispatch.h"
-#include "formats/config_ra_record.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
@@ -111,18 +111,11 @@ void WriteUsageText() {
 }
 
 void ReadBbsName() {
-  platform::DosFile file;
-  int error = platform::DosOpen(State().raDirectory + "CONFIG.RA", platform::kOpenReadOnly, &file);
-  if (error != 0) FailConfigRa(error, "opening");
-  formats::ConfigRaRecord record;
-  error = platform::DosRead(file, record.bytes.data(), formats::kConfigRaSharedSize);
-  if (error != 0) {
-    (void)platform::DosClose(file);  // the read's error is the one reported
-    FailConfigRa(error, "reading");
-  }
-  error = platform::DosClose(file);
-  if (error != 0) platform::RunError(error);
-  State().bbsName = formats::ConfigRaBbsName(record);
+  const FileFailure failure = ReadBbsNameFrom(State().raDirectory, &State().bbsName);
+  if (!failure) return;
+  if (failure.stage == FileStage::kOpening) FailConfigRa(failure.error, "opening");
+  if (failure.stage == FileStage::kReading) FailConfigRa(failure.error, "reading");
+  platform::RunError(failure.error);
 }
 
 void RunDoor() {

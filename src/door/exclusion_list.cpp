@@ -13,17 +13,23 @@ void AddExclusionLine(std::string_view line) {
   State().exclusionList.emplace_back(line.substr(0, kExclusionEntryLength));
 }
 
-void LoadExclusionList(std::string_view fileName) {
+FileFailure ReadExclusionList(std::string_view fileName) {
   platform::TextReader reader;
-  if (platform::TextOpenRead(fileName, &reader) != 0) return;
+  if (platform::TextOpenRead(fileName, &reader) != 0) return {};
   std::string line;
   while (!platform::TextEof(reader)) {
     int error = platform::TextReadLine(reader, &line);
-    if (error != 0) platform::RunError(error);
+    if (error != 0) {
+      (void)platform::TextCloseRead(reader);  // the read's error is the one told
+      return {error, std::string(fileName)};
+    }
     AddExclusionLine(line);
   }
-  int error = platform::TextCloseRead(reader);
-  if (error != 0) platform::RunError(error);
+  return {platform::TextCloseRead(reader), std::string(fileName), FileStage::kClosing};
+}
+
+void LoadExclusionList(std::string_view fileName) {
+  if (FileFailure failure = ReadExclusionList(fileName)) platform::RunError(failure.error);
 }
 
 void ReleaseExclusionList() {

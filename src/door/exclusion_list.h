@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "door/file_failure.h"
+
 namespace door {
 
 constexpr size_t kExclusionEntryLength = 35;
@@ -16,6 +18,8 @@ void AddExclusionLine(std::string_view line);
 // empty without a message; a read failure once it is open ends the program
 // with a run-time error.
 void LoadExclusionList(std::string_view fileName);
+// The same load, a read failure given back instead of ending the program.
+FileFailure ReadExclusionList(std::string_view fileName);
 void ReleaseExclusionList();
 
 // False exactly when some entry equals the name.

@@ -8,6 +8,7 @@
 #include "platform/dos_error.h"
 #include "platform/exit_chain.h"
 #include "support/bbs_files.h"
+#include "support/faulty_file_calls.h"
 #include "support/process_state.h"
 #include "support/temp_dir.h"
 
@@ -106,6 +107,24 @@ TEST_F(ExclusionListTest, FileNameIsFoundWhateverItsCase) {
   test_support::WriteTextFile(dir.path(), "mv_bname.ctl", "Hidden Name\r\n");
   LoadExclusionList(dir.path() + "/MV_BNAME.CTL");
   EXPECT_FALSE(NameIsShown("Hidden Name"));
+}
+
+TEST_F(ExclusionListTest, ReadExclusionListGivesAReadFailureBack) {
+  test_support::TempDir dir;
+  test_support::WriteTextFile(dir.path(), "MV_BNAME.CTL", "First Name\r\nSecond Name\r\n");
+  const std::string fileName = dir.File("MV_BNAME.CTL");
+  EXPECT_FALSE(ReadExclusionList(dir.File("MISSING.CTL")));
+  EXPECT_TRUE(State().exclusionList.empty());
+  const std::vector<std::string> calls =
+      test_support::FileCallsOf([&] { (void)ReadExclusionList(fileName); });
+  auto read = std::find(calls.begin(), calls.end(), "read");
+  ASSERT_NE(read, calls.end());
+  ReleaseExclusionList();
+  test_support::FaultyFileCalls fault({static_cast<int>(read - calls.begin()) + 1, "", EIO});
+  FileFailure failure = ReadExclusionList(fileName);
+  EXPECT_TRUE(fault.Hit());
+  EXPECT_TRUE(test_support::IsCodeOfError(failure.error, EIO)) << failure.error;
+  EXPECT_EQ(failure.fileName, fileName);
 }
 
 }  // namespace

@@ -79,4 +79,22 @@ bool SameCall(const LastCallRecord& a, const LastCallRecord& b) {
          LastCallAlias(a) == LastCallAlias(b) && LastCallLocation(a) == LastCallLocation(b);
 }
 
+std::string CallIdentity(const LastCallRecord& record) {
+  std::string identity;
+  identity.reserve(kLastCallRecordSize);
+  // Each text with its length first, so that no two field lists run together.
+  for (const std::string& text :
+       {LastCallName(record), LastCallAlias(record), LastCallLocation(record),
+        LastCallLogOn(record), LastCallLogOff(record)}) {
+    identity += static_cast<char>(text.size());
+    identity += text;
+  }
+  const auto* bytes = reinterpret_cast<const char*>(record.bytes.data());
+  identity.append(bytes + kLastCallLineOffset, 1);
+  identity.append(bytes + kLastCallBaudOffset, 2);
+  identity.append(bytes + kLastCallTimesCalledOffset, 4);
+  identity.append(bytes + kLastCallFlagsOffset, 1);
+  return identity;
+}
+
 }  // namespace formats

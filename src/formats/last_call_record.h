@@ -68,4 +68,10 @@ void SetLastCallFlags(LastCallRecord& record, uint8_t flags);
 // rate and number of calls. Times, flags and everything else are not compared.
 bool SameCall(const LastCallRecord& a, const LastCallRecord& b);
 
+// The fields that tell one call from every other as one text: those of
+// SameCall, both times and the flags byte (texts with their length, the
+// bytes behind them left out). Two records give the same text exactly when
+// all those fields are equal.
+std::string CallIdentity(const LastCallRecord& record);
+
 }  // namespace formats

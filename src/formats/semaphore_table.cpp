@@ -3,6 +3,8 @@
 // the new table beside the old one and renaming it over in one step.
 #include "formats/semaphore_table.h"
 
+#include <cstdlib>
+
 #include "platform/byte_fields.h"
 #include "platform/dos_error.h"
 #include "platform/dos_lock.h"
@@ -65,30 +67,72 @@ int ReadAllRecords(OpenTable& table, std::string* contents) {
   return platform::DosRead(table.file, contents->data(), contents->size());
 }
 
-// Under the writers' lock: reads the whole table, checks that record n
-// (from 1; none for an append) is there and that no partial record ends the
-// table, and replaces the table with the records before n, the new record
-// (when given) and the records behind n, written straight from the one copy.
-int ChangeTable(std::string_view tableName, bool append, int n, const SemaphoreRecord* record) {
+// What a change does to the table: append behind the last record, or
+// replace or remove one record, given by its position (from 1) or by the
+// contents the editor read (the equal record nearest a position).
+struct Change {
+  enum class Kind { kAppend, kAtPosition, kByContents } kind = Kind::kAppend;
+  int position = 0;
+  const SemaphoreRecord* old = nullptr;     // for kByContents
+  const SemaphoreRecord* record = nullptr;  // nullptr: remove
+};
+
+// The position (from 1) of the record of the table bytes equal to wanted
+// nearest to near (the earlier of two as near), 0 when none is equal.
+int NearestEqual(std::string_view all, const SemaphoreRecord& wanted, int near) {
+  const std::string_view bytes(reinterpret_cast<const char*>(wanted.bytes.data()),
+                               wanted.bytes.size());
+  const int count = static_cast<int>(all.size() / kSemaphoreRecordSize);
+  int best = 0;
+  for (int n = 1; n <= count; ++n) {
+    if (all.substr(static_cast<size_t>(n - 1) * kSemaphoreRecordSize, kSemaphoreRecordSize) !=
+        bytes)
+      continue;
+    if (best == 0 || std::abs(n - near) < std::abs(best - near)) best = n;
+  }
+  return best;
+}
+
+// Under the writers' lock: reads the whole table, finds the record the
+// change is for (none for an append) and checks that no partial record ends
+// the table, and replaces the table with the records before it, the new
+// record (when given) and the records behind it, written straight from the
+// one copy. A record given by contents that is no longer there changes
+// nothing (result->position 0).
+int ChangeTable(std::string_view tableName, const Change& change, SemaphoreChange* result) {
   OpenTable table;
   int rc = OpenTableFile(tableName, platform::kOpenReadWrite, &table, true);
   if (rc != 0) return rc;
-  if (table.partial || (!append && (n < 1 || n > table.fullRecords)))
-    return CloseTable(table, platform::kDosReadPastEnd);
+  if (table.partial) return CloseTable(table, platform::kDosReadPastEnd);
   std::string all;
   rc = ReadAllRecords(table, &all);
   if (rc != 0) return CloseTable(table, rc);
+  const int count = static_cast<int>(table.fullRecords);
+  int n = count + 1;
+  if (change.kind == Change::Kind::kAtPosition) {
+    n = change.position;
+    if (n < 1 || n > count) return CloseTable(table, platform::kDosReadPastEnd);
+  } else if (change.kind == Change::Kind::kByContents) {
+    n = NearestEqual(all, *change.old, change.position);
+    if (n == 0) {
+      *result = SemaphoreChange{0, count};
+      return CloseTable(table, 0);
+    }
+  }
+  const bool append = change.kind == Change::Kind::kAppend;
   size_t cut = append ? all.size() : static_cast<size_t>(n - 1) * kSemaphoreRecordSize;
   size_t resume = append ? all.size() : cut + kSemaphoreRecordSize;
   std::string_view bytes(all);
   std::string_view added;
-  if (record != nullptr)
-    added =
-        std::string_view(reinterpret_cast<const char*>(record->bytes.data()), record->bytes.size());
+  if (change.record != nullptr)
+    added = std::string_view(reinterpret_cast<const char*>(change.record->bytes.data()),
+                             change.record->bytes.size());
   rc = platform::DosReplaceFile(tableName, {bytes.substr(0, cut), added, bytes.substr(resume)});
   // The lock is held until the new table is in place. The old table was only
   // read, so a failing close loses nothing and does not undo the change.
   (void)platform::DosClose(table.file);
+  const int after = append ? count + 1 : change.record != nullptr ? count : count - 1;
+  if (rc == 0) *result = SemaphoreChange{n, after};
   return rc;
 }
 
@@ -137,16 +181,48 @@ int ReadSemaphoreRecord(std::string_view tableName, int n, SemaphoreRecord* reco
   return CloseTable(table, rc);
 }
 
-int AppendSemaphoreRecord(std::string_view tableName, const SemaphoreRecord& record) {
-  return ChangeTable(tableName, true, 0, &record);
+int AppendSemaphoreRecord(std::string_view tableName, const SemaphoreRecord& record,
+                          SemaphoreChange* result) {
+  SemaphoreChange ignored;
+  return ChangeTable(tableName, {.record = &record}, result != nullptr ? result : &ignored);
 }
 
 int ReplaceSemaphoreRecord(std::string_view tableName, int n, const SemaphoreRecord& record) {
-  return ChangeTable(tableName, false, n, &record);
+  SemaphoreChange ignored;
+  return ChangeTable(
+      tableName, {.kind = Change::Kind::kAtPosition, .position = n, .record = &record}, &ignored);
 }
 
 int RemoveSemaphoreRecord(std::string_view tableName, int n) {
-  return ChangeTable(tableName, false, n, nullptr);
+  SemaphoreChange ignored;
+  return ChangeTable(tableName, {.kind = Change::Kind::kAtPosition, .position = n}, &ignored);
+}
+
+int ReplaceShownSemaphoreRecord(std::string_view tableName, const SemaphoreRecord& shown, int near,
+                                const SemaphoreRecord& record, SemaphoreChange* result) {
+  return ChangeTable(
+      tableName,
+      {.kind = Change::Kind::kByContents, .position = near, .old = &shown, .record = &record},
+      result);
+}
+
+int RemoveShownSemaphoreRecord(std::string_view tableName, const SemaphoreRecord& shown, int near,
+                               SemaphoreChange* result) {
+  return ChangeTable(tableName,
+                     {.kind = Change::Kind::kByContents, .position = near, .old = &shown}, result);
+}
+
+int FindSemaphoreRecord(std::string_view tableName, const SemaphoreRecord& shown, int near,
+                        SemaphoreChange* found) {
+  OpenTable table;
+  int rc = OpenTableFile(tableName, platform::kOpenReadWrite, &table);
+  if (rc != 0) return rc;
+  if (table.partial) return CloseTable(table, platform::kDosReadPastEnd);
+  std::string all;
+  rc = ReadAllRecords(table, &all);
+  if (rc == 0)
+    *found = SemaphoreChange{NearestEqual(all, shown, near), static_cast<int>(table.fullRecords)};
+  return CloseTable(table, rc);
 }
 
 int ReadSemaphoreTable(std::string_view tableName, std::vector<SemaphoreRecord>* records) {

@@ -53,12 +53,37 @@ int ReadSemaphoreRecord(std::string_view tableName, int n, SemaphoreRecord* reco
 // (DosReplaceFile): a reader never finds the table missing or partial, and
 // after a failure the old table is intact with nothing left beside it.
 
+// What a change found: the position (from 1) of the record written,
+// replaced or removed (0: the record was not there and nothing changed), and
+// the number of records the table holds afterwards.
+struct SemaphoreChange {
+  int position = 0;
+  int count = 0;
+};
+
 // Writes the record behind the last one.
-int AppendSemaphoreRecord(std::string_view tableName, const SemaphoreRecord& record);
+int AppendSemaphoreRecord(std::string_view tableName, const SemaphoreRecord& record,
+                          SemaphoreChange* result = nullptr);
 
 // Replaces or removes record n, which must exist (100 otherwise).
 int ReplaceSemaphoreRecord(std::string_view tableName, int n, const SemaphoreRecord& record);
 int RemoveSemaphoreRecord(std::string_view tableName, int n);
+
+// Replaces or removes the record as an editor read it: the record equal to
+// shown in all its bytes, the one nearest position near when several are,
+// looked up and changed within the one hold of the lock. Another editor's
+// change meanwhile moves it, or makes it gone: then nothing is changed and
+// result->position is 0.
+int ReplaceShownSemaphoreRecord(std::string_view tableName, const SemaphoreRecord& shown, int near,
+                                const SemaphoreRecord& record, SemaphoreChange* result);
+int RemoveShownSemaphoreRecord(std::string_view tableName, const SemaphoreRecord& shown, int near,
+                               SemaphoreChange* result);
+
+// Where the record as an editor read it stands now, without a lock: the
+// position (from 1) of the record equal to shown nearest to near, 0 when
+// none is, and the number of records.
+int FindSemaphoreRecord(std::string_view tableName, const SemaphoreRecord& shown, int near,
+                        SemaphoreChange* found);
 
 // The whole table in file order, opened read-only (deny none), as the door
 // reads it while other lines may be changing it.

@@ -212,6 +212,72 @@ TEST(SemaphoreTableTest, RecordThatIsNotThereIsNotReplaced) {
   EXPECT_EQ(ReadBytes(dir.File("SEMA.DAT")), Table({1, 2}));
 }
 
+// A record given by the contents an editor read: found where another editor's
+// change moved it, the equal one nearest the shown position when there are
+// several, and nothing changed when it is gone.
+TEST(SemaphoreTableTest, ShownRecordIsFoundByItsContents) {
+  struct Case {
+    const char* what;
+    std::initializer_list<int> table;
+    int shown;  // the record's number (its bytes)
+    int near;
+    bool remove;
+    std::initializer_list<int> after;
+    SemaphoreChange change;
+  };
+  const Case cases[] = {
+      {"in place", {1, 2, 3}, 2, 2, false, {1, 9, 3}, {2, 3}},
+      {"moved down by a removal before it", {2, 3, 4}, 3, 3, true, {2, 4}, {2, 2}},
+      {"moved up by records before it", {1, 1, 2, 3}, 3, 3, false, {1, 1, 2, 9}, {4, 4}},
+      {"nearest of equal ones", {5, 1, 1, 5, 2, 5}, 5, 3, true, {5, 1, 1, 2, 5}, {4, 5}},
+      {"earlier of two as near", {5, 1, 5}, 5, 2, true, {1, 5}, {1, 2}},
+      {"the last one", {1, 2}, 2, 7, true, {1}, {2, 1}},
+      {"gone", {1, 3}, 2, 2, false, {1, 3}, {0, 2}},
+      {"gone from an empty table", {}, 2, 1, true, {}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteBytes(dir.File("SEMA.DAT"), Table(c.table));
+    SemaphoreChange change{-1, -1};
+    const SemaphoreRecord shown = FromBytes(RecordBytes(c.shown));
+    ASSERT_EQ(FindSemaphoreRecord(dir.File("SEMA.DAT"), shown, c.near, &change), 0) << c.what;
+    EXPECT_EQ(change.position, c.change.position) << c.what << ": found";
+    EXPECT_EQ(change.count, static_cast<int>(c.table.size())) << c.what << ": found";
+    change = {-1, -1};
+    int rc = c.remove ? RemoveShownSemaphoreRecord(dir.File("SEMA.DAT"), shown, c.near, &change)
+                      : ReplaceShownSemaphoreRecord(dir.File("SEMA.DAT"), shown, c.near,
+                                                    FromBytes(RecordBytes(9)), &change);
+    ASSERT_EQ(rc, 0) << c.what;
+    EXPECT_EQ(ReadBytes(dir.File("SEMA.DAT")), Table(c.after)) << c.what;
+    EXPECT_EQ(change.position, c.change.position) << c.what;
+    EXPECT_EQ(change.count, c.change.count) << c.what;
+    EXPECT_EQ(EntriesOf(dir), std::vector<std::string>{"SEMA.DAT"}) << c.what;
+  }
+}
+
+// Only all 161 bytes make the record: one that differs behind a text is
+// another record.
+TEST(SemaphoreTableTest, ShownRecordMustMatchInEveryByte) {
+  TempDir dir;
+  std::string other = RecordBytes(2);
+  other[160] = 'x';
+  WriteBytes(dir.File("SEMA.DAT"), RecordBytes(1) + other);
+  SemaphoreChange change;
+  ASSERT_EQ(RemoveShownSemaphoreRecord(dir.File("SEMA.DAT"), FromBytes(RecordBytes(2)), 2, &change),
+            0);
+  EXPECT_EQ(change.position, 0);
+  EXPECT_EQ(ReadBytes(dir.File("SEMA.DAT")), RecordBytes(1) + other);
+}
+
+TEST(SemaphoreTableTest, AppendTellsTheNewCount) {
+  TempDir dir;
+  WriteBytes(dir.File("SEMA.DAT"), Table({1, 2}));
+  SemaphoreChange change;
+  ASSERT_EQ(AppendSemaphoreRecord(dir.File("SEMA.DAT"), FromBytes(RecordBytes(3)), &change), 0);
+  EXPECT_EQ(change.position, 3);
+  EXPECT_EQ(change.count, 3);
+}
+
 // A temporary file that an editor killed before its rename left behind is
 // removed by the next change; one of a process that still runs stays.
 TEST(SemaphoreTableTest, TemporaryFilesOfDeadProcessesAreRemoved) {

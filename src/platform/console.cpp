@@ -283,12 +283,13 @@ void ConsoleStart(bool allowTerminal) {
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
+  // The keyboard decodes the terminal's key sequences itself, whatever the
+  // terminal description lists: ncurses hands over the bytes as they come.
+  keypad(stdscr, FALSE);
   nodelay(stdscr, TRUE);
   meta(stdscr, TRUE);
   scrollok(stdscr, FALSE);
   leaveok(stdscr, FALSE);
-  set_escdelay(25);
   // A refresh is never cut short by keys waiting: the shadow copy takes
   // every sync as complete.
   typeahead(-1);

@@ -24,12 +24,16 @@ int HandleError(const DosFile& file, int err, bool writing) {
   return DosErrorFromErrno(err, writing);
 }
 
-// Opens the host file; a directory is no file to a DOS program (5).
+// Opens the host file; a directory is no file to a DOS program (5). A file
+// opened for reading must be a regular file: it is opened without blocking
+// (which changes nothing for a regular file), so that a FIFO in its place
+// (5 too) cannot hold the program.
 int OpenHost(const std::string& hostPath, int flags, DosFile* file) {
-  int fd = Fs().open(hostPath.c_str(), flags | O_CLOEXEC, 0666);
+  const bool reading = (flags & O_ACCMODE) == O_RDONLY && (flags & O_CREAT) == 0;
+  int fd = Fs().open(hostPath.c_str(), flags | O_CLOEXEC | (reading ? O_NONBLOCK : 0), 0666);
   if (fd < 0) return DosErrorFromErrno(errno);
   struct stat st;
-  if (Fs().fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (Fs().fstat(fd, &st) == 0 && (S_ISDIR(st.st_mode) || (reading && !S_ISREG(st.st_mode)))) {
     Fs().close(fd);
     return kDosAccessDenied;
   }

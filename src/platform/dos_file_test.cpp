@@ -65,6 +65,15 @@ TEST_F(DosFileTest, FailuresAndTheirCodes) {
   }
 }
 
+TEST_F(DosFileTest, AFifoInPlaceOfAFileReadIsRefusedWithoutWaiting) {
+  ASSERT_EQ(mkfifo(Path("PIPE.DAT").c_str(), 0644), 0);
+  DosFile file;
+  EXPECT_EQ(DosOpen(Path("PIPE.DAT"), kOpenReadOnly, &file), kDosAccessDenied);
+  EXPECT_EQ(file.fd, -1);
+  std::string contents;
+  EXPECT_EQ(DosReadWholeFile(Path("PIPE.DAT"), &contents), kDosAccessDenied);
+}
+
 TEST_F(DosFileTest, AReadShortOfTheSizeGives100AndKeepsWhatArrived) {
   MakeFile("SHORT.DAT", "12345");
   DosFile file;

@@ -1,6 +1,7 @@
 // The keyboard in BIOS form: keys pushed by tests, the wait source, and end
-// to end the terminal's own key sequences (sent by tmux to console_demo)
-// arriving as 0 and the PC scan code, Backspace as 8, UTF-8 as CP437.
+// to end the terminal's own key sequences (sent by tmux to console_demo, by
+// key name and as raw bytes under several terminal types) arriving as 0 and
+// the PC scan code, Backspace as 8, UTF-8 as CP437.
 #include "platform/keyboard.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,59 @@ TEST_P(KeyboardTmuxTest, TerminalKeysArriveInBiosForm) {
 
 INSTANTIATE_TEST_SUITE_P(TerminalTypes, KeyboardTmuxTest,
                          ::testing::Values("screen", "tmux-256color"),
+                         console_test::TerminalTypeTestName);
+
+// The bytes of the special keys in every form terminals send them, written
+// to the terminal as they stand, give the scan codes whatever the terminal
+// description lists; an unknown sequence is dropped whole, DEL and BS are
+// both Backspace, and a lone Escape is Escape.
+class KeyboardSequenceTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(KeyboardSequenceTest, EveryFormOfTheSpecialKeysGivesItsScanCode) {
+  struct BytesCase {
+    std::string bytes;
+    std::vector<int> keys;
+  };
+  const std::string esc = "\x1b";
+  const std::vector<BytesCase> cases = {
+      {esc + "[1~" + esc + "[4~" + esc + "[H" + esc + "[F", {0, 71, 0, 79, 0, 71, 0, 79}},
+      {esc + "[A" + esc + "[B" + esc + "[C" + esc + "[D", {0, 72, 0, 80, 0, 77, 0, 75}},
+      {esc + "OA" + esc + "OB" + esc + "OC" + esc + "OD", {0, 72, 0, 80, 0, 77, 0, 75}},
+      {esc + "[5~" + esc + "[6~" + esc + "[1;5B" + esc + "[5;3~", {0, 73, 0, 81, 0, 80, 0, 73}},
+      {esc + "[2~" + esc + "[3~" + esc + "OH" + esc + "OF", {0, 82, 0, 83, 0, 71, 0, 79}},
+      {esc + "[200~x" + esc + "[Zy", {'x', 'y'}},
+      {"\x7f\x08\r", {8, 8, 13}},
+      {esc, {27}},
+  };
+  std::vector<int> expected;
+  for (const BytesCase& bytesCase : cases) {
+    expected.insert(expected.end(), bytesCase.keys.begin(), bytesCase.keys.end());
+  }
+  std::string demo = ProgramBesideTest("console_demo");
+  ASSERT_TRUE(test_support::PathExists(demo));
+  TmuxPane pane(console_test::PaneFor(GetParam()));
+  ASSERT_TRUE(pane.Start(ShellQuote(demo) + " keys " + std::to_string(expected.size())));
+  ASSERT_TRUE(pane.WaitForText("KEYS:", kPaneWaitMs)) << pane.Capture();
+  size_t sent = 0;
+  for (const BytesCase& bytesCase : cases) {
+    ASSERT_TRUE(pane.SendBytes(bytesCase.bytes));
+    sent += bytesCase.keys.size();
+    if (sent < expected.size()) {
+      ASSERT_TRUE(test_support::WaitUntil(
+          [&] {
+            std::string screen = pane.Capture();
+            return NumbersAfter(screen + "END", "KEYS:", "END").size() >= sent;
+          },
+          kPaneWaitMs))
+          << pane.Capture();
+    }
+  }
+  ASSERT_TRUE(pane.WaitForText("DONE", kPaneWaitMs)) << pane.Capture();
+  EXPECT_EQ(NumbersAfter(pane.Capture(), "KEYS:", "DONE"), expected) << pane.Capture();
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalTypes, KeyboardSequenceTest,
+                         ::testing::Values("xterm", "vt220", "ansi", "screen"),
                          console_test::TerminalTypeTestName);
 
 }  // namespace

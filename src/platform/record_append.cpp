@@ -1,5 +1,6 @@
 // Appending whole records behind the last whole record of a file, flushed to
-// the disk, and cutting the file back to its whole records on any failure.
+// the disk, and cutting the file back to its whole records on any failure;
+// writing one record over in place, or back as it was.
 #include "platform/record_append.h"
 
 #include <cerrno>
@@ -26,6 +27,19 @@ int DosAppendRecords(DosFile& file, std::string_view records, size_t recordSize)
   }
   if (result != kDosOk) {
     (void)Fs().ftruncate(file.fd, whole);  // best effort; the append's error is the one given
+  }
+  return result;
+}
+
+int DosRewriteRecord(DosFile& file, int64_t position, std::string_view record,
+                     std::string_view old) {
+  if (record.size() != old.size()) return kDosInvalidAccessCode;
+  int result = DosSeek(file, position);
+  if (result != kDosOk) return result;
+  size_t written = 0;
+  result = DosWrite(file, record.data(), record.size(), &written);  // continues short writes
+  if (result != kDosOk && written > 0 && DosSeek(file, position) == kDosOk) {
+    (void)DosWrite(file, old.data(), written);  // best effort; the write's error is the one given
   }
   return result;
 }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/dos_error.h"
 #include "platform/dos_lock.h"
@@ -71,6 +73,60 @@ TEST_F(RecordAppendTest, AFailureAtEachFileCallLeavesTheWholeRecords) {
         EXPECT_EQ(Entries(), std::vector<std::string>{"MORV.DAT"});
       });
   EXPECT_GE(calls, 5);
+}
+
+// A record written over in place: wholly new, or as it was after an error,
+// whatever the write meets. The error given is the write's.
+TEST_F(RecordAppendTest, ARecordWrittenOverIsNewOrAsItWas) {
+  const std::string before = "AAAAAAAAAABBBBBBBBBBCCCCCCCCCC";
+  const std::string old = "BBBBBBBBBB";
+  const std::string record = "XXXXXXXXXX";
+  struct Case {
+    const char* what;
+    bool hit;
+    int error;
+    int writesFailingAfterShort;  // -2: no short write, the write fails at once
+    bool becomesNew;
+  };
+  const Case cases[] = {
+      {"no fault", false, 0, 0, true},
+      {"a write cut short, the rest taken", true, EIO, 0, true},
+      {"a write cut short, then an I/O error", true, EIO, 1, false},
+      {"a write cut short, then no room", true, ENOSPC, 1, false},
+      {"a write that fails at once", true, EIO, -2, false},
+  };
+  auto rewrite = [&] {
+    DosFile file;
+    int result = DosOpen(Path("USERON.BBS"), kOpenReadWrite, &file);
+    if (result == kDosOk) result = DosRewriteRecord(file, 10, record, old);
+    EXPECT_EQ(DosClose(file), kDosOk);
+    return result;
+  };
+  MakeFile("USERON.BBS", before);
+  const std::vector<std::string> calls = test_support::FileCallsOf([&] { (void)rewrite(); });
+  const auto firstWrite = std::find(calls.begin(), calls.end(), "write");
+  ASSERT_NE(firstWrite, calls.end());
+  for (const Case& c : cases) {
+    MakeFile("USERON.BBS", before);
+    test_support::FileFault fault;
+    fault.callNumber = c.hit ? static_cast<int>(firstWrite - calls.begin()) + 1 : 0;
+    fault.error = c.error;
+    fault.shortWrite = c.writesFailingAfterShort != -2;
+    fault.writesFailingAfterShort = c.writesFailingAfterShort;
+    int result;
+    {
+      test_support::FaultyFileCalls faults(fault);
+      result = rewrite();
+      EXPECT_EQ(faults.Hit(), c.hit) << c.what;
+    }
+    if (c.becomesNew) {
+      EXPECT_EQ(result, kDosOk) << c.what;
+      EXPECT_EQ(ReadFile("USERON.BBS"), "AAAAAAAAAAXXXXXXXXXXCCCCCCCCCC") << c.what;
+    } else {
+      EXPECT_EQ(result, DosErrorFromErrno(c.error, true)) << c.what;
+      EXPECT_EQ(ReadFile("USERON.BBS"), before) << c.what;
+    }
+  }
 }
 
 }  // namespace

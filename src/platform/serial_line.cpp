@@ -249,7 +249,8 @@ void UseOwnWriteDescriptorForBlockingTerminal() {
 
 void Deliver(const uint8_t* data, size_t length) {
   if (line.telnetIn) {
-    TelnetDecode(line.decoder, data, length, &line.input);
+    // The answers to the client's requests go out with the next flush.
+    TelnetDecode(line.decoder, data, length, &line.input, line.telnetOut ? &line.output : nullptr);
   } else {
     line.input.append(reinterpret_cast<const char*>(data), length);
   }
@@ -573,6 +574,8 @@ bool LineOpen(int comNumber) {
   int modemBits = 0;
   line.modemLines = isatty(line.readFd) && QueryModemLines(line.readFd, &modemBits) == 0;
   line.open = true;
+  // A telnet client is asked for character mode with the door echoing.
+  if (line.telnetIn && line.telnetOut) TelnetStartNegotiation(line.decoder, &line.output);
 
   SetHangupMeansCarrierLoss(true);
   // Registered at every open: the lists may have been reset since, and a

@@ -3,8 +3,8 @@
 // standard input and output; "fd:N" -> inherited descriptor N; "fd:tcp" ->
 // the one inherited connected TCP socket ("fd:tcp:PORT": the one on that
 // local port). Ttys are put in raw mode and restored at every end; TCP
-// sockets speak telnet. Output is buffered and flushed before every wait and
-// at close.
+// sockets speak telnet (the door asks for character mode at the open).
+// Output is buffered and flushed before every wait and at close.
 #pragma once
 
 #include <cstdint>

@@ -755,17 +755,24 @@ TEST_F(LineTest, TcpLineSpeaksTelnet) {
   ASSERT_TRUE(LineOpen(1));
   const std::string fromCaller(
       "\xFF\xFD\x01"
-      "a\xFF\xFB\x03\xFF\xFA\x18\x01\xFF\xF0"
+      "a\xFF\xFB\x03\xFF\xFB\x01\xFF\xFA\x18\x01\xFF\xF0"
       "b\r\0c\r\nd\xFF\xFF"
       "e",
-      23);
+      26);
   WriteAll(peer_, fromCaller);
-  EXPECT_EQ(TakeKeys(8), std::string("ab\rc\rd\xFF"
-                                     "e"));
+  // Commands are never keys; CR NUL and CR LF pass for the key decoder.
+  EXPECT_EQ(TakeKeys(10), std::string("ab\r\0c\r\nd\xFF"
+                                      "e",
+                                      10));
 
   PutText(std::string("x\xFFy"));
   Delay(0);
-  EXPECT_EQ(ReadExactly(peer_, 4), std::string("x\xFF\xFFy"));
+  // The door's requests for character mode, its refusal of the client's
+  // echo (WILL ECHO; DO ECHO and WILL SGA answered its own requests), then
+  // the text with IAC doubled.
+  EXPECT_EQ(ReadExactly(peer_, 16), std::string("\xFF\xFB\x01\xFF\xFB\x03\xFF\xFD\x03"
+                                                "\xFF\xFE\x01"
+                                                "x\xFF\xFFy"));
 
   // A command split across two reads of the line.
   WriteAll(peer_, std::string("f\xFF"));

@@ -1,5 +1,7 @@
-// Tests of the telnet decoder and encoder: commands never become keys, CR NUL
-// and CR LF become CR, and a sequence split anywhere decodes the same.
+// Tests of the telnet decoder and encoder: commands never become keys, every
+// other byte passes as it is, a sequence split anywhere decodes the same; and the
+// door's negotiation: what it asks for at the start, how it answers every
+// request, and that two ends speaking these rules never loop.
 #include "platform/telnet.h"
 
 #include <gtest/gtest.h>
@@ -57,10 +59,8 @@ const std::vector<DecodeCase>& DecodeCases() {
                    "a\xFF\xF9"
                    "b"),
        "ab"},
-      {"CR NUL is CR", std::string("a\r\0b", 4), "a\rb"},
-      {"CR LF is CR", "a\r\nb", "a\rb"},
-      {"CR then other byte", "\rx", "\rx"},
-      {"CR CR LF", "\r\r\n", "\r\r"},
+      {"CR NUL passes for the key decoder", std::string("a\r\0b", 4), std::string("a\r\0b", 4)},
+      {"CR LF passes", "a\r\nb", "a\r\nb"},
       {"lone LF and NUL stay", std::string("\n\0", 2), std::string("\n\0", 2)},
       {"CR then IAC IAC", std::string("\r\xFF\xFF"), std::string("\r\xFF")},
       {"high bytes other than IAC stay", std::string("\xB0\xDB\xFE"), std::string("\xB0\xDB\xFE")},
@@ -110,6 +110,114 @@ TEST(TelnetDecodeTest, DataAfterCommandsIsNotLost) {
   EXPECT_EQ(Decode(received), "ABCDEFGHIJ");
 }
 
+std::string Command(uint8_t verb, uint8_t option) {
+  return std::string{static_cast<char>(kTelnetIac), static_cast<char>(verb),
+                     static_cast<char>(option)};
+}
+const uint8_t kWill = kTelnetWill;
+const uint8_t kWont = kTelnetWont;
+const uint8_t kDo = kTelnetDo;
+const uint8_t kDont = kTelnetDont;
+const uint8_t kEcho = kTelnetEcho;
+const uint8_t kSga = kTelnetSuppressGoAhead;
+const uint8_t kBinary = kTelnetBinary;
+const uint8_t kTerminalType = 24;
+const uint8_t kWindowSize = 31;
+const uint8_t kLinemode = 34;
+
+// The answers the decoder sends to the bytes received.
+std::string Answers(TelnetDecoder& decoder, const std::string& received) {
+  std::string keys;
+  std::string replies;
+  TelnetDecode(decoder, reinterpret_cast<const uint8_t*>(received.data()), received.size(), &keys,
+               &replies);
+  return replies;
+}
+
+TEST(TelnetNegotiationTest, TheDoorAsksForCharacterModeWithItsOwnEcho) {
+  TelnetDecoder decoder;
+  std::string out;
+  TelnetStartNegotiation(decoder, &out);
+  EXPECT_EQ(out, Command(kWill, kEcho) + Command(kWill, kSga) + Command(kDo, kSga));
+  // The client's agreement is no request: nothing is answered.
+  EXPECT_EQ(Answers(decoder, Command(kDo, kEcho) + Command(kDo, kSga) + Command(kWill, kSga)), "");
+  EXPECT_EQ(decoder.us[kEcho], TelnetOption::kYes);
+  EXPECT_EQ(decoder.us[kSga], TelnetOption::kYes);
+  EXPECT_EQ(decoder.him[kSga], TelnetOption::kYes);
+  // Asked again for what is in force: still nothing.
+  EXPECT_EQ(Answers(decoder, Command(kDo, kEcho) + Command(kWill, kSga)), "");
+}
+
+// Every request in each state of the option: the answer, and where the
+// option stands after it.
+TEST(TelnetNegotiationTest, RequestsAreAnsweredWithoutLoops) {
+  struct Case {
+    const char* name;
+    std::string received;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {"client offers binary", Command(kWill, kBinary), Command(kDo, kBinary)},
+      {"client asks for binary", Command(kDo, kBinary), Command(kWill, kBinary)},
+      {"binary twice is answered once",
+       Command(kDo, kBinary) + Command(kDo, kBinary) + Command(kWill, kBinary) +
+           Command(kWill, kBinary),
+       Command(kWill, kBinary) + Command(kDo, kBinary)},
+      {"client offers its echo", Command(kWill, kEcho), Command(kDont, kEcho)},
+      {"refused twice when offered twice", Command(kWill, kEcho) + Command(kWill, kEcho),
+       Command(kDont, kEcho) + Command(kDont, kEcho)},
+      {"terminal type refused", Command(kWill, kTerminalType), Command(kDont, kTerminalType)},
+      {"window size refused", Command(kWill, kWindowSize), Command(kDont, kWindowSize)},
+      {"linemode refused", Command(kDo, kLinemode), Command(kWont, kLinemode)},
+      {"option 255 refused", Command(kDo, 255), Command(kWont, 255)},
+      {"off stays off without an answer", Command(kWont, kTerminalType) + Command(kDont, kLinemode),
+       ""},
+      {"binary on, then off", Command(kDo, kBinary) + Command(kDont, kBinary),
+       Command(kWill, kBinary) + Command(kWont, kBinary)},
+      {"echo refused by the client, never asked again",
+       Command(kDont, kEcho) + Command(kDont, kEcho), ""},
+      {"echo turned off after agreeing",
+       Command(kDo, kEcho) + Command(kDont, kEcho) + Command(kDo, kEcho),
+       Command(kWont, kEcho) + Command(kWill, kEcho)},
+      {"subnegotiation consumed without an answer", std::string("\xFF\xFA\x18\x01\xFF\xF0", 6), ""},
+  };
+  for (const Case& c : cases) {
+    TelnetDecoder decoder;
+    std::string start;
+    TelnetStartNegotiation(decoder, &start);
+    EXPECT_EQ(Answers(decoder, c.received), c.answer) << c.name;
+  }
+}
+
+// Two ends that both follow the rules, the door and a client that accepts
+// or refuses each option at random and sometimes asks for one, settle after
+// a few rounds: the talk ends, and the door echoes only when both agree.
+TEST(TelnetNegotiationTest, TwoEndsSettleWithoutLooping) {
+  std::mt19937 random(1143);
+  for (int round = 0; round < 300; ++round) {
+    TelnetDecoder door;
+    TelnetDecoder client;  // the client's side kept by the same rules
+    std::string toClient;
+    TelnetStartNegotiation(door, &toClient);
+    // The client's own opening: it offers and asks at random.
+    std::string toDoor;
+    for (uint8_t option : {kBinary, kEcho, kSga, kTerminalType, kWindowSize, kLinemode}) {
+      if (random() % 2 == 0) toDoor += Command(random() % 2 == 0 ? kWill : kDo, option);
+    }
+    int exchanges = 0;
+    while (!toClient.empty() || !toDoor.empty()) {
+      ASSERT_LT(++exchanges, 20) << "negotiation does not end, round " << round;
+      std::string doorSays = Answers(door, toDoor);
+      std::string clientSays = Answers(client, toClient);
+      toClient = doorSays;
+      toDoor = clientSays;
+    }
+    // Where both agree, they agree on the same thing.
+    EXPECT_EQ(door.us[kEcho] == TelnetOption::kYes, client.him[kEcho] == TelnetOption::kYes);
+    EXPECT_EQ(door.him[kSga] == TelnetOption::kYes, client.us[kSga] == TelnetOption::kYes);
+  }
+}
+
 TEST(TelnetEncodeTest, IacIsDoubledAndNothingElseChanges) {
   struct Case {
     std::string sent;
@@ -124,9 +232,7 @@ TEST(TelnetEncodeTest, IacIsDoubledAndNothingElseChanges) {
     std::string out;
     for (char ch : c.sent) TelnetEncodeByte(static_cast<uint8_t>(ch), &out);
     EXPECT_EQ(out, c.wire);
-    if (c.sent.find('\r') == std::string::npos) {
-      EXPECT_EQ(Decode(out), c.sent);
-    }
+    EXPECT_EQ(Decode(out), c.sent);
   }
 }
 

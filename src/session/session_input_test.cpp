@@ -21,6 +21,13 @@ namespace {
 using session::Info;
 using session::SessionReadKey;
 
+// A key as one number: a character as itself, an extended key as 256 + its
+// scan code.
+int Code(platform::BiosKey key) {
+  return platform::IsExtendedKey(key) ? 256 + key.scanCode : key.character;
+}
+constexpr int Ext(int scanCode) { return 256 + scanCode; }
+
 class InputTest : public SessionIoTest {
  protected:
   void StartRemoteSession(uint16_t minutes = 30) {
@@ -30,7 +37,7 @@ class InputTest : public SessionIoTest {
 
   std::vector<int> ReadKeys(size_t count) {
     std::vector<int> keys;
-    for (size_t i = 0; i < count; ++i) keys.push_back(SessionReadKey());
+    for (size_t i = 0; i < count; ++i) keys.push_back(Code(SessionReadKey()));
     return keys;
   }
 };
@@ -83,13 +90,14 @@ TEST_P(RemoteSequenceTest, DeliversPcKeys) {
 }
 
 // The rest of the sequence arrives during the first pause, after each byte
-// in turn.
+// in turn (a CR gives its Enter at once, without a pause).
 TEST_P(RemoteSequenceTest, SplitAtEveryByteGivesTheSameKeys) {
   const SequenceCase& c = GetParam();
   StartRemoteSession();
   DeliveringClock clock;
   clock.peer = peer_;
   for (size_t cut = 1; cut < c.sent.size(); ++cut) {
+    if (c.sent[cut - 1] == '\r') continue;
     SCOPED_TRACE("cut after byte " + std::to_string(cut));
     clock.now = clock_.now;
     clock.monotonic = clock_.monotonic;
@@ -105,30 +113,31 @@ TEST_P(RemoteSequenceTest, SplitAtEveryByteGivesTheSameKeys) {
 
 INSTANTIATE_TEST_SUITE_P(Table, RemoteSequenceTest,
                          ::testing::ValuesIn(std::vector<SequenceCase>{
-                             {"ansi up", Esc("[A"), {0, 72}, 0},
-                             {"ansi down", Esc("[B"), {0, 80}, 0},
-                             {"ansi right", Esc("[C"), {0, 77}, 0},
-                             {"ansi left", Esc("[D"), {0, 75}, 0},
-                             {"vt100 up", Esc("Ox"), {0, 72}, 0},
-                             {"vt100 down", Esc("Or"), {0, 80}, 0},
-                             {"vt100 right", Esc("Ov"), {0, 77}, 0},
-                             {"vt100 left", Esc("Ot"), {0, 75}, 0},
-                             {"vt100 page up", Esc("Oy"), {0, 73}, 0},
-                             {"vt100 page down", Esc("Os"), {0, 81}, 0},
+                             {"ansi up", Esc("[A"), {Ext(72)}, 0},
+                             {"ansi down", Esc("[B"), {Ext(80)}, 0},
+                             {"ansi right", Esc("[C"), {Ext(77)}, 0},
+                             {"ansi left", Esc("[D"), {Ext(75)}, 0},
+                             {"vt100 up", Esc("Ox"), {Ext(72)}, 0},
+                             {"vt100 down", Esc("Or"), {Ext(80)}, 0},
+                             {"vt100 right", Esc("Ov"), {Ext(77)}, 0},
+                             {"vt100 left", Esc("Ot"), {Ext(75)}, 0},
+                             {"vt100 page up", Esc("Oy"), {Ext(73)}, 0},
+                             {"vt100 page down", Esc("Os"), {Ext(81)}, 0},
                              {"unknown after bracket dropped", Esc("[Z") + "b", {'b'}, 0},
-                             {"application up", Esc("OA"), {0, 72}, 0},
-                             {"unknown after O dropped", Esc("OQ") + "b", {'b'}, 0},
-                             {"page up", Esc("[5~"), {0, 73}, 0},
-                             {"page down", Esc("[6~"), {0, 81}, 0},
-                             {"home", Esc("[H"), {0, 71}, 0},
-                             {"home 1", Esc("[1~"), {0, 71}, 0},
-                             {"home 7", Esc("[7~"), {0, 71}, 0},
-                             {"end", Esc("[F"), {0, 79}, 0},
-                             {"end 4", Esc("[4~"), {0, 79}, 0},
-                             {"end 8", Esc("[8~"), {0, 79}, 0},
-                             {"insert", Esc("[2~"), {0, 82}, 0},
-                             {"delete", Esc("[3~"), {0, 83}, 0},
+                             {"application up", Esc("OA"), {Ext(72)}, 0},
+                             {"unknown after O dropped", Esc("Oq") + "b", {'b'}, 0},
+                             {"page up", Esc("[5~"), {Ext(73)}, 0},
+                             {"page down", Esc("[6~"), {Ext(81)}, 0},
+                             {"home", Esc("[H"), {Ext(71)}, 0},
+                             {"home 1", Esc("[1~"), {Ext(71)}, 0},
+                             {"home 7", Esc("[7~"), {Ext(71)}, 0},
+                             {"end", Esc("[F"), {Ext(79)}, 0},
+                             {"end 4", Esc("[4~"), {Ext(79)}, 0},
+                             {"end 8", Esc("[8~"), {Ext(79)}, 0},
+                             {"insert", Esc("[2~"), {Ext(82)}, 0},
+                             {"delete", Esc("[3~"), {Ext(83)}, 0},
                              {"unknown paste start dropped", Esc("[200~") + "b", {'b'}, 0},
+                             {"control down", Esc("[1;5B"), {Ext(80)}, 0},
                              {"control byte after bracket", Esc("[\r"), {27, '[', 13}, 0},
                              {"csi cut by the pause", Esc("[20"), {27, '[', '2', '0'}, 100},
                              {"other character", Esc("q"), {27, 'q'}, 0},
@@ -137,8 +146,15 @@ INSTANTIATE_TEST_SUITE_P(Table, RemoteSequenceTest,
                              {"escape bracket alone", Esc("["), {27, '['}, 100},
                              {"escape O alone", Esc("O"), {27, 'O'}, 100},
                              {"plain key", "a", {'a'}, 0},
-                             {"key after a sequence", Esc("[A") + "b", {0, 72, 'b'}, 0},
-                             {"cr stays", "\r", {13}, 0},
+                             {"key after a sequence", Esc("[A") + "b", {Ext(72), 'b'}, 0},
+                             {"cr", "\r", {13}, 0},
+                             {"cr lf", "\r\n", {13}, 0},
+                             {"cr nul", std::string("\r\0", 2), {13}, 0},
+                             {"lone lf", "\n", {13}, 0},
+                             {"two enters cr lf", "\r\n\r\n", {13, 13}, 0},
+                             {"two enters lf", "\n\n", {13, 13}, 0},
+                             {"two enters cr nul", std::string("\r\0\r\0", 4), {13, 13}, 0},
+                             {"nul pair down", std::string("\0P", 2), {Ext(80)}, 0},
                          }),
                          CaseName<SequenceCase>);
 
@@ -151,38 +167,81 @@ TEST_F(InputTest, SequenceArrivingDuringThePausesIsOneKey) {
   clock.arrivals = {"[", "A"};
   platform::SetClockForTesting(&clock);
   SendFromCaller(Esc(""));
-  EXPECT_EQ(ReadKeys(2), (std::vector<int>{0, 72}));
+  EXPECT_EQ(ReadKeys(1), (std::vector<int>{Ext(72)}));
   EXPECT_FALSE(session::SessionKeyWaiting());
 }
 
-TEST_F(InputTest, KeyWaitingDoesNotSeeTheQueuedScanCode) {
+// A key is waiting only when it is whole: a sequence within its pause is
+// none yet, and a LF behind a CR already read is no key of its own.
+TEST_F(InputTest, KeyWaitingSeesOnlyWholeKeys) {
   StartRemoteSession();
   SendFromCaller(Esc("[A"));
-  EXPECT_EQ(SessionReadKey(), 0);
+  EXPECT_TRUE(session::SessionKeyWaiting());
+  EXPECT_EQ(ReadKeys(1), (std::vector<int>{Ext(72)}));
   EXPECT_FALSE(session::SessionKeyWaiting());
-  EXPECT_EQ(SessionReadKey(), 72);
 
-  SendFromCaller(Esc("[B") + "x");
-  EXPECT_EQ(SessionReadKey(), 0);
-  EXPECT_TRUE(session::SessionKeyWaiting());  // the x has arrived
-  EXPECT_EQ(SessionReadKey(), 80);
-  EXPECT_EQ(SessionReadKey(), 'x');
+  SendFromCaller(Esc("["));
+  EXPECT_FALSE(session::SessionKeyWaiting());
+  SendFromCaller("B");
+  EXPECT_TRUE(session::SessionKeyWaiting());
+  EXPECT_EQ(ReadKeys(1), (std::vector<int>{Ext(80)}));
+
+  SendFromCaller("\r");
+  EXPECT_EQ(ReadKeys(1), (std::vector<int>{13}));
+  SendFromCaller("\n");
+  EXPECT_FALSE(session::SessionKeyWaiting());
+  SendFromCaller(std::string("\0", 1));
+  EXPECT_FALSE(session::SessionKeyWaiting());
+  SendFromCaller("P");
+  EXPECT_EQ(ReadKeys(1), (std::vector<int>{Ext(80)}));
+}
+
+// The one wait with a deadline: it ends at the deadline when nothing came,
+// at once when a whole key is there, and a sequence begun before the
+// deadline is judged when its pause is over, not before.
+TEST_F(InputTest, AwaitKeyEndsAtTheDeadlineOrWithAWholeKey) {
+  StartRemoteSession();
+  int64_t start = clock_.monotonic;
+  EXPECT_FALSE(session::SessionAwaitKey(start + 300));
+  EXPECT_EQ(clock_.monotonic, start + 300);
+
+  SendFromCaller("q");
+  start = clock_.monotonic;
+  EXPECT_TRUE(session::SessionAwaitKey(start + 300));
+  EXPECT_EQ(clock_.monotonic, start);
+  EXPECT_EQ(ReadKeys(1), (std::vector<int>{'q'}));
+
+  SendFromCaller(Esc(""));
+  start = clock_.monotonic;
+  EXPECT_FALSE(session::SessionAwaitKey(start + 20));
+  EXPECT_TRUE(session::SessionAwaitKey(start + 300));
+  EXPECT_EQ(clock_.monotonic, start + 50);  // the Escape's pause
+  EXPECT_EQ(ReadKeys(1), (std::vector<int>{27}));
+
+  // A lone NUL gives nothing: the wait goes on to its deadline.
+  SendFromCaller(std::string("\0", 1));
+  start = clock_.monotonic;
+  EXPECT_FALSE(session::SessionAwaitKey(start + 300));
+  EXPECT_EQ(clock_.monotonic, start + 300);
+  SendFromCaller("\r");
+  EXPECT_EQ(ReadKeys(1), (std::vector<int>{13}));
 }
 
 TEST_F(InputTest, LocalCursorKeyGivesTheSameCodes) {
   StartSession();  // local
   platform::PushKeysForTesting(std::string("\0H", 2));
   EXPECT_TRUE(session::SessionKeyWaiting());
-  EXPECT_EQ(ReadKeys(2), (std::vector<int>{0, 72}));
+  EXPECT_EQ(ReadKeys(1), (std::vector<int>{Ext(72)}));
 }
 
 TEST_F(InputTest, QueuedKeysComeFirstThenLocalThenRemote) {
   StartRemoteSession();
-  SendFromCaller(Esc("[A"));
-  EXPECT_EQ(SessionReadKey(), 0);
+  // ESC [ cut short by the pause gives two keys; the second waits queued.
+  SendFromCaller(Esc("["));
+  EXPECT_EQ(ReadKeys(1), (std::vector<int>{27}));
   SendFromCaller("r");
   platform::PushKeysForTesting("l");
-  EXPECT_EQ(ReadKeys(3), (std::vector<int>{72, 'l', 'r'}));
+  EXPECT_EQ(ReadKeys(3), (std::vector<int>{'[', 'l', 'r'}));
 }
 
 TEST_F(InputTest, LocalSessionDoesNotReadTheLine) {
@@ -191,14 +250,14 @@ TEST_F(InputTest, LocalSessionDoesNotReadTheLine) {
   SendFromCaller("r");
   EXPECT_FALSE(session::SessionKeyWaiting());
   platform::PushKeysForTesting("l");
-  EXPECT_EQ(SessionReadKey(), 'l');
+  EXPECT_EQ(ReadKeys(1), (std::vector<int>{'l'}));
 }
 
 TEST_F(InputTest, StatusIsUpdatedAfterTheKey) {
   StartRemoteSession(30);
   SendFromCaller("a");
   clock_.Set(10, 1, 0);
-  EXPECT_EQ(SessionReadKey(), 'a');
+  EXPECT_EQ(ReadKeys(1), (std::vector<int>{'a'}));
   EXPECT_EQ(Info().timeLeftMinutes, 29);
   EXPECT_EQ(Row(25).substr(57, 5), "   29");
 }
@@ -264,13 +323,12 @@ TEST_F(InputTest, CarrierDropDuringTheKeyWaitEndsWithin250Ms) {
   EXPECT_NE(log.find(" DOOR Carrier lost\r\n"), std::string::npos);
 }
 
-// The caller hangs up inside a key sequence: each pause still passes as a
-// wait (nothing more can arrive on the line), the queued characters are the
-// key, and the update after it ends the program for the lost carrier.
+// The caller hangs up inside a key sequence (or a NUL pair): the carrier
+// watch of the wait ends the program for the lost carrier, without waiting
+// out the pause and without looking at the clock in a loop.
 struct HangUpCase {
   const char* name;
   std::string sent;
-  int64_t wantPauseMs;
 };
 void PrintTo(const HangUpCase& c, std::ostream* os) { *os << c.name; }
 
@@ -293,9 +351,9 @@ TEST_P(HangUpInSequenceTest, PausesWaitAndTheProgramEndsWithCarrierLost) {
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.code, 0);
   } catch (const SpinGuardClock::Spinning&) {
-    FAIL() << "the pause did not wait";
+    FAIL() << "the wait spun";
   }
-  EXPECT_EQ(clock.monotonic - before, c.wantPauseMs);
+  EXPECT_EQ(clock.monotonic - before, 0);
   std::string log;
   ASSERT_EQ(platform::DosReadWholeFile(Info().logFile, &log), 0);
   EXPECT_NE(log.find(" DOOR Carrier lost\r\n"), std::string::npos);
@@ -303,9 +361,10 @@ TEST_P(HangUpInSequenceTest, PausesWaitAndTheProgramEndsWithCarrierLost) {
 
 INSTANTIATE_TEST_SUITE_P(Table, HangUpInSequenceTest,
                          ::testing::ValuesIn(std::vector<HangUpCase>{
-                             {"after escape", Esc(""), 50},
-                             {"after escape bracket", Esc("["), 100},
-                             {"after escape O", Esc("O"), 100},
+                             {"after escape", Esc("")},
+                             {"after escape bracket", Esc("[")},
+                             {"after escape O", Esc("O")},
+                             {"after nul", std::string("\0", 1)},
                          }),
                          CaseName<HangUpCase>);
 

@@ -8,6 +8,7 @@
 #include "formats/useron_record.h"
 #include "platform/dos_file.h"
 #include "platform/exit_chain.h"
+#include "platform/record_append.h"
 #include "session/session_info.h"
 #include "session/utility.h"
 #include "text/text_utility.h"
@@ -19,6 +20,10 @@ using formats::kUserOnRecordSize;
 
 void OrFail(int result) {
   if (result != 0) platform::RunError(result);
+}
+
+std::string_view BytesOf(const formats::UserOnRecord& record) {
+  return {reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size()};
 }
 
 }  // namespace
@@ -44,9 +49,13 @@ void SetOnlineActivity(std::string_view text) {
   } while (!matches && recordsRead < recordCount);
 
   if (matches) {
+    const formats::UserOnRecord old = record;
     formats::SetUserOnOwnActivity(record, text);
-    OrFail(platform::DosSeek(file, (recordsRead - 1) * static_cast<int64_t>(kUserOnRecordSize)));
-    OrFail(platform::DosWrite(file, record.bytes.data(), record.bytes.size()));
+    // The BBS and the other lines read the record meanwhile: it is written
+    // whole, or put back as it was when the write fails part way.
+    OrFail(platform::DosRewriteRecord(file,
+                                      (recordsRead - 1) * static_cast<int64_t>(kUserOnRecordSize),
+                                      BytesOf(record), BytesOf(old)));
   }
   OrFail(platform::DosClose(file));
 }

@@ -1,9 +1,11 @@
 // SetOnlineActivity: the door's name written into the caller's USERON.BBS
 // record under RemoteAccess 2.0x, and nothing anywhere else.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "session/session_startup_test_fixture.h"
+#include "support/faulty_file_calls.h"
 
 namespace session_test {
 namespace {
@@ -130,6 +132,48 @@ TEST_F(OnlineActivityTest, AfterARealStartUp) {
   ts::Bytes after = UserOn();
   EXPECT_EQ(after[3 * ts::kUserOnRecordSize + 101], 255);
   EXPECT_EQ(after[2 * ts::kUserOnRecordSize + 101], 2);
+}
+
+// A short write injected at the record's write: the record comes out whole
+// and new when the rest of the bytes go out, and as it was when the write
+// then fails, the program ending with the write's error.
+TEST_F(OnlineActivityTest, AShortWriteGivesTheRecordWholeOrAsItWas) {
+  ts::WriteUserOnBbs(sys, FiveUsers("John Smith"));
+  const ts::Bytes before = UserOn();
+  ASSERT_EQ(Call("MORV"), -1);
+  const ts::Bytes changed = UserOn();
+  ASSERT_NE(changed, before);
+  ts::WriteUserOnBbs(sys, FiveUsers("John Smith"));
+  const std::vector<std::string> calls = ts::FileCallsOf([] { (void)Call("MORV"); });
+  const auto write = std::find(calls.begin(), calls.end(), "write");
+  ASSERT_NE(write, calls.end());
+  struct Case {
+    const char* what;
+    int error;
+    int writesFailingAfterShort;
+    int exitCode;  // -1: the program goes on
+  };
+  const Case cases[] = {
+      {"the rest taken", EIO, 0, -1},
+      {"then an I/O error", EIO, 1, 29},
+      {"then no room", ENOSPC, 1, 101},
+  };
+  for (const Case& c : cases) {
+    ts::WriteUserOnBbs(sys, FiveUsers("John Smith"));
+    ts::FileFault fault;
+    fault.callNumber = static_cast<int>(write - calls.begin()) + 1;
+    fault.error = c.error;
+    fault.shortWrite = true;
+    fault.writesFailingAfterShort = c.writesFailingAfterShort;
+    int code;
+    {
+      ts::FaultyFileCalls faults(fault);
+      code = Call("MORV");
+      EXPECT_EQ(faults.HitCall(), "write") << c.what;
+    }
+    EXPECT_EQ(code, c.exitCode) << c.what;
+    EXPECT_EQ(UserOn(), c.exitCode == -1 ? changed : before) << c.what;
+  }
 }
 
 }  // namespace

@@ -80,15 +80,15 @@ std::vector<int> PatternLines(std::string_view semaphore) {
   return lines;
 }
 
-void LookupLineActivity(int firstLine) {
+door::FileFailure ApplyLineActivity(int firstLine) {
   WhoPage& page = Page();
   ShowPageFrom(page, firstLine);
+  const std::string fileName = door::State().programDirectory + "SEMA.DAT";
   std::vector<formats::SemaphoreRecord> records;
-  const int result =
-      formats::ReadSemaphoreTable(door::State().programDirectory + "SEMA.DAT", &records);
+  const int result = formats::ReadSemaphoreTable(fileName, &records);
   // The records before a partial one at the end are worked as read; the
   // scan fails only when it reaches that record.
-  if (result != platform::kDosOk && result != platform::kDosReadPastEnd) platform::RunError(result);
+  if (result != platform::kDosOk && result != platform::kDosReadPastEnd) return {result, fileName};
 
   for (const formats::SemaphoreRecord& record : records) {
     const std::string semaphore = formats::SemaphoreName(record);
@@ -100,15 +100,19 @@ void LookupLineActivity(int firstLine) {
     if (text::UpperCase(formats::SemaphoreLine(record)) == "ALL") {
       if (!platform::FileExists(semaphore)) continue;
       SetEveryLine(page, message);
-      return;
+      return {};
     }
     const int line = LineNumberOf(formats::SemaphoreLine(record));
     if (line >= page.firstLine && line <= page.lastLine && platform::FileExists(semaphore)) {
       SetLine(page, line, message);
-      return;
+      return {};
     }
   }
-  if (result == platform::kDosReadPastEnd) platform::RunError(result);
+  return {result, fileName};
+}
+
+void LookupLineActivity(int firstLine) {
+  if (door::FileFailure failure = ApplyLineActivity(firstLine)) platform::RunError(failure.error);
 }
 
 }  // namespace who_online

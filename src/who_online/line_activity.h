@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "door/file_failure.h"
 #include "formats/semaphore_table.h"
 
 namespace who_online {
@@ -17,6 +18,9 @@ namespace who_online {
 // be read ends the program with the run-time error (2 when it is missing,
 // 100 when the scan reaches a partial record at its end).
 void LookupLineActivity(int firstLine);
+// The same lookup, the table's failure given back instead of ending the
+// program.
+door::FileFailure ApplyLineActivity(int firstLine);
 
 // The lines a pattern record's matches stand for, in directory order: the
 // semaphore name with its first "~" as "*", searched with the wildcard

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "door/class_coloured.h"
-#include "platform/keyboard.h"
+#include "platform/bios_keys.h"
 #include "session/session_input.h"
 #include "session/session_output.h"
 
@@ -101,7 +101,10 @@ void DrawEditorFrame() {
   session::SessionWriteLine();
 }
 
-bool EditorKey(EditorState& state, uint8_t key) {
+bool EditorKey(EditorState& state, platform::BiosKey read) {
+  // Cursor and other special keys do nothing.
+  if (platform::IsExtendedKey(read)) return false;
+  const uint8_t key = read.character;
   switch (key) {
     case platform::kEnterKey:
       if (state.current < kMessageLines - 1) NextLine(state);
@@ -113,9 +116,6 @@ bool EditorKey(EditorState& state, uint8_t key) {
     case platform::kEscapeKey:
       session::SessionClearScreen();
       return true;
-    case platform::kExtendedKey:
-      session::SessionReadKey();  // cursor and other special keys do nothing
-      return false;
     default:
       if (key >= 32) Type(state, static_cast<char>(key));
       return false;

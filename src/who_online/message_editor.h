@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/bios_keys.h"
+
 namespace who_online {
 
 constexpr int kMessageLines = 18;
@@ -27,9 +29,9 @@ extern const char kEditorNotice[];
 // Clears the screen and draws the frame; the cursor stands on row 5.
 void DrawEditorFrame();
 
-// Acts on one key as read (an extended key's scan code is read and dropped
-// here); true when the key was Escape, which ends the editor.
-bool EditorKey(EditorState& state, uint8_t key);
+// Acts on one key as read (extended keys do nothing); true when the key was
+// Escape, which ends the editor.
+bool EditorKey(EditorState& state, platform::BiosKey key);
 
 // Lets the caller type the message until Escape; the screen is then cleared.
 MessageLines MessageEditor();

@@ -3,21 +3,17 @@
 #include "who_online/who_draw.h"
 
 #include <string_view>
-#include <vector>
 
 #include "caller_lists/class_coloured_text.h"
 #include "caller_lists/list_header.h"
 #include "door/banner.h"
 #include "door/class_coloured.h"
-#include "door/door_config.h"
 #include "door/door_state.h"
-#include "door/exclusion_list.h"
-#include "platform/dos_error.h"
 #include "platform/exit_chain.h"
 #include "session/session_output.h"
-#include "who_online/line_activity.h"
 #include "who_online/refresh_timer.h"
 #include "who_online/who_page.h"
+#include "who_online/who_rows.h"
 
 namespace who_online {
 namespace {
@@ -28,15 +24,6 @@ constexpr char kHorizontal = '\xC4';
 constexpr const char* kTagMark = "\xFE";
 constexpr uint8_t kYellow = 14;
 
-// The configuration's text of each activity code 0..7, in code order (the
-// file keeps them in another).
-constexpr formats::ConfigText kActivityTexts[] = {
-    formats::ConfigText::kBrowsingText,   formats::ConfigText::kUpDownloadText,
-    formats::ConfigText::kMailText,       formats::ConfigText::kDoorText,
-    formats::ConfigText::kChatText,       formats::ConfigText::kQuestionnaireText,
-    formats::ConfigText::kConferenceText, formats::ConfigText::kNewUserText,
-};
-
 std::string CursorMove(int columns) { return "\x1b[" + std::to_string(columns) + "C"; }
 
 void WriteColoured(std::string_view text) { session::SessionWrite(ClassColouredText(text)); }
@@ -46,32 +33,27 @@ void GotoXY(int column, int row) {
 }
 
 void DrawLine(const WhoPage& page, int line, int row) {
-  const formats::ConfigRecord& config = door::Config();
-  const LineSlot& slot = page.slots[line - page.firstLine];
+  const WhoRow shown = RowOfLine(page, line);
   GotoXY(6, row);
   WriteColoured(std::to_string(line));
   GotoXY(11, row);
-  if (!slot.hasUser) {
-    WriteColoured(slot.activityText);
+  if (!shown.online) {
+    WriteColoured(shown.activityText);
     return;
   }
-  WriteColoured(door::State().handleMode ? formats::UserOnAlias(slot.user)
-                                         : formats::UserOnName(slot.user));
+  WriteColoured(shown.name);
   GotoXY(46, row);
-  WriteColoured(formats::UserOnLocation(slot.user));
+  WriteColoured(shown.location);
   GotoXY(73, row);
-  const uint16_t rate = formats::UserOnBaudRate(slot.user);
-  WriteColoured(rate == 0 && formats::LocalTextOn(config)
-                    ? formats::GetConfigText(config, formats::ConfigText::kLocalText)
-                    : std::to_string(rate));
+  WriteColoured(shown.rateText);
   if (page.tags[line]) {
     GotoXY(2, row + 1);
     session::SessionSetForeground(kYellow);
     session::SessionWrite(kTagMark);
   }
-  if (formats::ActivityTextOn(config)) {
+  if (shown.activityShown) {
     GotoXY(13, row + 1);
-    session::SessionWrite(ClassColouredText("\xC0 ") + ClassColouredText(slot.activityText));
+    session::SessionWrite(ClassColouredText("\xC0 ") + ClassColouredText(shown.activityText));
   }
 }
 
@@ -79,8 +61,10 @@ void DrawLine(const WhoPage& page, int line, int row) {
 
 int ScreenRowOf(int pageRow) { return pageRow * 2 + 6; }
 
+std::string WhoTitle() { return "Who is online at " + door::State().bbsName; }
+
 void ShowWhoHeader() {
-  const std::string title = "Who is online at " + door::State().bbsName;
+  const std::string title = WhoTitle();
   const int pad = caller_lists::TitleIndent(title);
   door::ShowBanner();
   session::SessionWriteLine();
@@ -95,46 +79,9 @@ void ShowWhoHeader() {
   session::SessionWriteLine();
 }
 
-std::optional<std::string> ActivityTextOf(const formats::ConfigRecord& config,
-                                          const formats::UserOnRecord& record) {
-  const uint8_t code = formats::UserOnActivityCode(record);
-  if (code < std::size(kActivityTexts)) return formats::GetConfigText(config, kActivityTexts[code]);
-  if (code == formats::kOwnActivityText) return formats::UserOnActivityText(record);
-  return std::nullopt;
-}
-
-void FillWhoPage(int firstLine) {
-  WhoPage& page = Page();
-  ShowPageFrom(page, firstLine);
-  page.slots.fill(LineSlot{});
-  const formats::ConfigRecord& config = door::Config();
-
-  std::vector<formats::UserOnRecord> records;
-  const int result = formats::ReadUserOnFile(door::State().raDirectory + "USERON.BBS", &records);
-  if (result != platform::kDosOk) platform::RunError(result);
-  for (const formats::UserOnRecord& record : records) {
-    const std::string name = formats::UserOnName(record);
-    LineSlot* slot = SlotOfLine(page, formats::UserOnLine(record));
-    if (slot == nullptr || name.empty() || !door::NameIsShown(name)) continue;
-    // A later record for the line replaces an earlier one, its activity too.
-    *slot = LineSlot{record, true};
-    if (!formats::ActivityTextOn(config)) continue;
-    if (std::optional<std::string> text = ActivityTextOf(config, record)) {
-      slot->activityText = *text;
-    }
-  }
-
-  LookupLineActivity(page.firstLine);
-
-  const std::string noUserText = formats::GetConfigText(config, formats::ConfigText::kNoUserText);
-  for (LineSlot& slot : page.slots) {
-    if (!slot.hasUser) slot.activityText = noUserText;
-  }
-}
-
 void DrawWhoPage(int firstLine) {
   ShowWhoHeader();
-  FillWhoPage(firstLine);
+  if (door::FileFailure failure = FillWhoPage(firstLine)) platform::RunError(failure.error);
   const WhoPage& page = Page();
   int counter = 2;
   for (int line = page.firstLine; line <= page.lastLine; ++line) {

@@ -1,29 +1,19 @@
 // Drawing the who-is-online screen: its head, and a page of up to seven
-// lines filled afresh from USERON.BBS, MORV.CFG and SEMA.DAT.
+// lines filled afresh from USERON.BBS, MORV.CFG and SEMA.DAT (who_rows.h).
 #pragma once
 
-#include <optional>
 #include <string>
 
-#include "formats/config_record.h"
-#include "formats/useron_record.h"
+#include "who_online/who_rows.h"
 
 namespace who_online {
 
-// The banner, the title "Who is online at " + BbsName centred and
+// "Who is online at " + BbsName.
+std::string WhoTitle();
+
+// The banner, the title centred and
 // underlined, the column line and a rule.
 void ShowWhoHeader();
-
-// The activity text a record's code selects while activity texts are on:
-// codes 0..7 a text of the configuration, 255 the record's own text;
-// nothing for any other code.
-std::optional<std::string> ActivityTextOf(const formats::ConfigRecord& config,
-                                          const formats::UserOnRecord& record);
-
-// Fills the page's slots for the lines from firstLine (USERON.BBS read
-// afresh, the semaphore lookup, noUserText for empty lines). A USERON.BBS
-// that cannot be read ends the program with the DOS error.
-void FillWhoPage(int firstLine);
 
 // The head, the filled page, the rule and the key help; starts the redraw
 // timer.

@@ -355,7 +355,7 @@ class KeyWaitTest : public WhoTest {
 TEST_F(KeyWaitTest, SleepsUntilTheRedrawIsDue) {
   const int64_t start = counting_.monotonic;
   counting_.looks = 0;
-  EXPECT_FALSE(AwaitKeyUntil(start + 20000));
+  EXPECT_FALSE(session::SessionAwaitKey(start + 20000));
   EXPECT_EQ(counting_.monotonic, start + 20000);
   EXPECT_LT(counting_.looks, 40);  // a few looks at the clock, not a loop of them
 }
@@ -363,16 +363,16 @@ TEST_F(KeyWaitTest, SleepsUntilTheRedrawIsDue) {
 TEST_F(KeyWaitTest, AKeyFromTheCallerEndsTheWait) {
   ASSERT_EQ(write(caller_, "x", 1), 1);
   const int64_t start = counting_.monotonic;
-  EXPECT_TRUE(AwaitKeyUntil(start + 20000));
+  EXPECT_TRUE(session::SessionAwaitKey(start + 20000));
   EXPECT_EQ(counting_.monotonic, start);
-  EXPECT_EQ(session::SessionReadKey(), 'x');
+  EXPECT_EQ(session::SessionReadKey().character, 'x');
 }
 
 TEST_F(KeyWaitTest, AHangUpEndsTheProgramAtOnce) {
   close(caller_);
   caller_ = -1;
   const int64_t start = counting_.monotonic;
-  EXPECT_EQ(EndCodeOf([&] { AwaitKeyUntil(start + 20000); }), 0);
+  EXPECT_EQ(EndCodeOf([&] { session::SessionAwaitKey(start + 20000); }), 0);
   EXPECT_LT(counting_.monotonic - start, 1000);
   EXPECT_NE(ts::ReadBytes(root_.File("RA.LOG")).find("DOOR Carrier lost"), std::string::npos);
 }

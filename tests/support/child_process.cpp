@@ -3,6 +3,7 @@
 #include "support/child_process.h"
 
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -114,6 +115,8 @@ bool StartChild(const ChildOptions& options, ChildProcess* child) {
     if (usesPty) {
       setsid();
       ioctl(options.ptySlave, TIOCSCTTY, 0);
+    } else if (options.ownProcessGroup) {
+      setpgid(0, 0);
     }
     for (const auto& [from, to] : inherited) PlaceFd(from, to);
     signal(SIGPIPE, SIG_DFL);
@@ -123,6 +126,8 @@ bool StartChild(const ChildOptions& options, ChildProcess* child) {
     _exit(127);
   }
 
+  // Both sides set the group, so that it stands before either goes on.
+  if (options.ownProcessGroup) setpgid(pid, pid);
   for (const auto& entry : inherited) close(entry.first);
   if (devNull >= 0) close(devNull);
   *child = ChildProcess{};
@@ -179,6 +184,10 @@ int WaitChild(ChildProcess& child, int timeoutMs, bool* timedOut) {
 
 void SignalChild(const ChildProcess& child, int signo) {
   if (child.pid > 0) kill(child.pid, signo);
+}
+
+void SignalChildGroup(pid_t groupLeader, int signo) {
+  if (groupLeader > 0) kill(-groupLeader, signo);
 }
 
 void CloseChildStreams(ChildProcess& child) {
@@ -247,6 +256,34 @@ bool OpenSocketPair(int* testEnd, int* childEnd) {
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return false;
   *testEnd = fds[0];
   *childEnd = fds[1];
+  return true;
+}
+
+bool OpenTcpPair(int* testEnd, int* childEnd) {
+  int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (listener < 0) return false;
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  int client = -1;
+  int accepted = -1;
+  if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      listen(listener, 1) == 0 &&
+      getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+    client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (client >= 0 &&
+        connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+      accepted = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    }
+  }
+  close(listener);
+  if (accepted < 0) {
+    if (client >= 0) close(client);
+    return false;
+  }
+  *testEnd = client;
+  *childEnd = accepted;
   return true;
 }
 

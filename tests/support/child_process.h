@@ -35,6 +35,9 @@ struct ChildOptions {
   StreamMode stdoutMode = StreamMode::kDevNull;
   StreamMode stderrMode = StreamMode::kDevNull;
   int ptySlave = -1;
+  // The child leads a process group of its own (without a pty), so that it
+  // and every process it starts can be signalled at once.
+  bool ownProcessGroup = false;
 };
 
 struct ChildProcess {
@@ -54,6 +57,9 @@ bool StartChild(const ChildOptions& options, ChildProcess* child);
 // killed, *timedOut (when given) is set, and -1 is returned.
 int WaitChild(ChildProcess& child, int timeoutMs, bool* timedOut = nullptr);
 void SignalChild(const ChildProcess& child, int signo);
+// Signals the child's process group (a child started with ownProcessGroup):
+// the child and whatever it started and is still running.
+void SignalChildGroup(pid_t groupLeader, int signo);
 // Closes the test's ends of the pipes.
 void CloseChildStreams(ChildProcess& child);
 
@@ -71,5 +77,8 @@ bool WriteAll(int fd, std::string_view bytes);
 // A connected pair of stream sockets (AF_UNIX), both close-on-exec; the
 // child gets one end through inheritedFds.
 bool OpenSocketPair(int* testEnd, int* childEnd);
+// A connected pair of TCP sockets over the loopback address, as a telnet
+// client and the listener that accepted it; both close-on-exec.
+bool OpenTcpPair(int* testEnd, int* childEnd);
 
 }  // namespace test_support

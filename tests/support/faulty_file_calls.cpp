@@ -14,7 +14,8 @@ namespace {
 
 FileFault fault;
 int calls = 0;
-bool diskFull = false;  // a short write has been made: later writes fail
+bool diskFull = false;        // a short write has been made: later writes fail
+int writesStillFailing = -1;  // of those, how many yet (-1: all)
 std::vector<std::string> names;
 std::vector<std::string> paths;
 std::string hitCall;
@@ -62,7 +63,9 @@ const platform::FileCalls kFaultyCalls = {
       return Host().read(fd, buffer, size);
     },
     [](int fd, const void* data, size_t size) -> ssize_t {
+      if (diskFull && writesStillFailing == 0) diskFull = false;
       if (diskFull) {
+        if (writesStillFailing > 0) --writesStillFailing;
         ++calls;
         names.emplace_back("write");
         paths.push_back(PathOf(fd));
@@ -72,6 +75,7 @@ const platform::FileCalls kFaultyCalls = {
       if (Fails("write", PathOf(fd))) {
         if (!fault.shortWrite) return -1;
         diskFull = true;
+        writesStillFailing = fault.writesFailingAfterShort;
         if (size / 2 == 0) return -1;
         return Host().write(fd, data, size / 2);
       }
@@ -167,6 +171,7 @@ FaultyFileCalls::FaultyFileCalls(FileFault chosen) {
   fault = std::move(chosen);
   calls = 0;
   diskFull = false;
+  writesStillFailing = -1;
   names.clear();
   paths.clear();
   hitCall.clear();

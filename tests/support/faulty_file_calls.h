@@ -18,6 +18,9 @@ struct FileFault {
   // A write that is hit writes the first half of its bytes and reports just
   // those, and every write after it fails with error: a disk filling up.
   bool shortWrite = false;
+  // After that short write only this many writes fail, and those behind them
+  // work again (-1: every one fails). 0 is a write cut short by a signal.
+  int writesFailingAfterShort = -1;
 };
 
 class FaultyFileCalls {

@@ -30,4 +30,24 @@ void WriteLastCallBbs(const std::string& dir, const std::vector<LastCallFields>&
   WriteFile(dir, "LASTCALL.BBS", LastCallBbs(records));
 }
 
+Bytes MorvDat(const std::vector<ArchivedCallFields>& records) {
+  std::vector<LastCallFields> calls;
+  for (const ArchivedCallFields& record : records) calls.push_back(record.call);
+  const Bytes lastCalls = LastCallBbs(calls);
+  Bytes file;
+  file.reserve(records.size() * kArchiveRecordSize);
+  for (size_t k = 0; k < records.size(); ++k) {
+    auto call = lastCalls.begin() + static_cast<std::ptrdiff_t>(k * kLastCallRecordSize);
+    file.insert(file.end(), call, call + kLastCallRecordSize);
+    file.push_back(records[k].day);
+    file.push_back(records[k].month);
+    file.push_back(records[k].year);
+  }
+  return file;
+}
+
+void WriteMorvDat(const std::string& dir, const std::vector<ArchivedCallFields>& records) {
+  WriteFile(dir, "MORV.DAT", MorvDat(records));
+}
+
 }  // namespace test_support

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -149,7 +150,8 @@ TmuxPane::~TmuxPane() {
 }
 
 bool TmuxPane::Start(const std::string& commandLine, const std::string& workingDirectory) {
-  // The pane's shell is sh: the user's login shell may be none (nologin).
+  // The pane's shell is sh whatever the user's login shell is (nobody's is
+  // nologin, which would end every pane at once).
   std::string config = "set -g status off\nset -g history-limit 0\nset -g default-shell /bin/sh\n";
   if (!options_.terminalType.empty())
     config += "set -g default-terminal " + options_.terminalType + "\n";
@@ -220,6 +222,16 @@ bool TmuxPane::SendKeys(const std::vector<std::string>& keys) const {
 
 bool TmuxPane::SendText(const std::string& text) const {
   return Tmux({"send-keys", "-t", kSession, "-l", text}) == 0;
+}
+
+bool TmuxPane::SendBytes(const std::string& bytes) const {
+  std::vector<std::string> arguments = {"send-keys", "-t", kSession, "-H"};
+  for (unsigned char byte : bytes) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", byte);
+    arguments.emplace_back(hex);
+  }
+  return Tmux(arguments) == 0;
 }
 
 bool TmuxPane::WaitForRows(const std::function<bool(const std::vector<std::string>&)>& done,

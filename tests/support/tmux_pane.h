@@ -88,6 +88,9 @@ class TmuxPane {
   bool SendKeys(const std::vector<std::string>& keys) const;
   // The text typed as it stands ("send-keys -l").
   bool SendText(const std::string& text) const;
+  // The bytes as they stand, whatever they are ("send-keys -H"): a terminal's
+  // key sequence that the pane's own key names would not give.
+  bool SendBytes(const std::string& bytes) const;
 
   // Polls Rows() until the predicate holds (true) or the time is up (false).
   bool WaitForRows(const std::function<bool(const std::vector<std::string>&)>& done,
