@@ -9,14 +9,16 @@
 #include <poll.h>
 #include <signal.h>
 
+#include <memory>
+
 #include "door_end_to_end_test_fixture.h"
 #include "support/last_call_file.h"
 #include "support/loopback_tcp.h"
+#include "support/telnet_pane.h"
 
 namespace door_e2e {
 namespace {
 
-const char* const kTelnet = "/usr/bin/telnet";
 const std::string kFossilNoticeStart = "morv: \u00b7\u2219\u25a0 Fehler: Fossil-Treiber";
 
 // The emulator's side: its listening port and the caller's connection it
@@ -31,32 +33,27 @@ struct EmulatorPort {
   }
 };
 
-// The caller: telnet in a tmux pane, connected to the emulator's port.
-class TelnetCaller {
- public:
-  bool Available() const { return pane_.Available() && access(kTelnet, X_OK) == 0; }
+// The caller: Debian's telnet in a tmux pane, connected to the emulator's
+// port, which the emulator accepts.
+struct TelnetCaller {
+  EmulatorPort port;
+  std::unique_ptr<test_support::TelnetPane> telnet;
 
-  // Starts telnet and accepts its connection on the port.
-  bool Connect(EmulatorPort* port) {
-    if (!test_support::ListenOnLoopback(&port->listener)) return false;
-    if (!pane_.Start(std::string(kTelnet) + " 127.0.0.1 " + std::to_string(port->listener.port)))
-      return false;
-    port->connection = test_support::AcceptWithin(port->listener, kGenerousMs);
-    return port->connection >= 0;
+  bool Connect() {
+    if (!test_support::ListenOnLoopback(&port.listener)) return false;
+    test_support::TelnetPaneOptions options;
+    options.port = port.listener.port;
+    telnet = std::make_unique<test_support::TelnetPane>(options);
+    if (!telnet->Start()) return false;
+    port.connection = test_support::AcceptWithin(port.listener, kGenerousMs);
+    return port.connection >= 0;
   }
 
-  bool WaitForText(const std::string& text) { return pane_.WaitForText(text, kGenerousMs); }
-  bool SendKeys(const std::vector<std::string>& keys) { return pane_.SendKeys(keys); }
-  std::string Screen() { return pane_.Capture(); }
-
-  // Hangs up as a caller closing the client does: telnet ends.
-  bool HangUp() {
-    pid_t telnet = pane_.CommandPid(kGenerousMs);
-    return telnet > 0 && kill(telnet, SIGTERM) == 0 && pane_.WaitForExit(kGenerousMs) >= 0;
+  bool WaitForText(const std::string& text) {
+    return telnet->Pane().WaitForText(text, kGenerousMs);
   }
-
- private:
-  test_support::TmuxPane pane_;
+  bool SendKeys(const std::vector<std::string>& keys) { return telnet->Pane().SendKeys(keys); }
+  std::string Screen() { return telnet->Pane().Capture(); }
 };
 
 struct DoorOnTcp {
@@ -78,10 +75,11 @@ struct DoorOnTcp {
 };
 
 TEST(TcpLineEndToEndTest, TelnetCallerPagesTheListAndTheConnectionComesBackOpen) {
+  const std::string missing = test_support::TelnetPane::MissingPrograms();
+  if (!missing.empty()) GTEST_SKIP() << missing << " needed (scripts/install-deps)";
   TelnetCaller caller;
-  if (!caller.Available()) GTEST_SKIP() << "tmux and telnet are needed (scripts/install-deps)";
-  EmulatorPort port;
-  ASSERT_TRUE(caller.Connect(&port));
+  ASSERT_TRUE(caller.Connect());
+  const EmulatorPort& port = caller.port;
   const int flagsBefore = fcntl(port.connection, F_GETFL);
   DoorOnTcp run;
   ASSERT_TRUE(run.Start(port, {"/TODAY"}));
@@ -106,14 +104,15 @@ TEST(TcpLineEndToEndTest, TelnetCallerPagesTheListAndTheConnectionComesBackOpen)
 }
 
 TEST(TcpLineEndToEndTest, TelnetCallerHangingUpEndsTheDoorWithTheDropFilesBack) {
+  const std::string missing = test_support::TelnetPane::MissingPrograms();
+  if (!missing.empty()) GTEST_SKIP() << missing << " needed (scripts/install-deps)";
   TelnetCaller caller;
-  if (!caller.Available()) GTEST_SKIP() << "tmux and telnet are needed (scripts/install-deps)";
-  EmulatorPort port;
-  ASSERT_TRUE(caller.Connect(&port));
+  ASSERT_TRUE(caller.Connect());
+  const EmulatorPort& port = caller.port;
   DoorOnTcp run;
   ASSERT_TRUE(run.Start(port, {"/TODAY"}));
   ASSERT_TRUE(caller.WaitForText("to continue <<<<<")) << caller.Screen();
-  ASSERT_TRUE(caller.HangUp());
+  ASSERT_TRUE(caller.telnet->CloseClient());
 
   EXPECT_EQ(run.door.Wait(), 0);
   const std::string log = ToText(test_support::ReadFile(run.install.logFile));
