@@ -7,7 +7,6 @@
 // its reason; fd:tcp:PORT takes the right one of two.
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 
 #include <memory>
 
