@@ -32,6 +32,7 @@
 #include "support/child_process.h"
 #include "support/last_call_file.h"
 #include "support/pty_pair.h"
+#include "support/screen_text.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -47,10 +48,7 @@ double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 
 // The text as the caller's screen shows it: without the colour sequences that
 // stand between the characters of class-coloured texts.
-std::string Plain(const std::string& bytes) {
-  static const std::regex sequence("\x1b\\[[0-9;]*[A-Za-z]");
-  return std::regex_replace(bytes, sequence, "");
-}
+std::string Plain(const std::string& bytes) { return ts::WithoutAnsi(bytes); }
 
 std::string Records(const std::vector<ts::LastCallFields>& calls) {
   ts::Bytes bytes = ts::LastCallBbs(calls);

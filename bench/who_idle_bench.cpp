@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -24,6 +23,7 @@
 #include "formats/semaphore_table.h"
 #include "support/bbs_files.h"
 #include "support/child_process.h"
+#include "support/screen_text.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -59,11 +59,7 @@ long StatusKb(pid_t pid, const std::string& key) {
 // How often the piece stands in the text as the caller's screen shows it
 // (without the colour sequences between its characters).
 size_t Count(const std::string& bytes, const std::string& piece) {
-  static const std::regex sequence("\x1b\\[[0-9;]*[A-Za-z]");
-  const std::string text = std::regex_replace(bytes, sequence, "");
-  size_t seen = 0;
-  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++seen;
-  return seen;
+  return ts::Occurrences(ts::WithoutAnsi(bytes), piece);
 }
 
 void LayOutBbs(const std::string& root) {

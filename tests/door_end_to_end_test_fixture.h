@@ -21,6 +21,7 @@
 #include "support/child_process.h"
 #include "support/last_call_file.h"
 #include "support/pty_pair.h"
+#include "support/screen_text.h"
 #include "support/temp_dir.h"
 #include "support/tmux_pane.h"
 
@@ -114,6 +115,16 @@ inline test_support::ExitInfoBbsFields LocalCaller() {
   test_support::ExitInfoBbsFields fields = RemoteCaller();
   fields.baudRate = 0;
   return fields;
+}
+
+// A user online on a line, with the first word of the name as alias.
+inline test_support::UserOnFields Online(const std::string& name, uint8_t line) {
+  test_support::UserOnFields user;
+  user.userName = name;
+  user.alias = name.substr(0, name.find(' '));
+  user.line = line;
+  user.location = "Harbour";
+  return user;
 }
 
 inline test_support::DorInfoFields DorInfoOnCom1() {
@@ -344,27 +355,9 @@ inline std::string Joined(const std::vector<std::string>& rows) {
   return text;
 }
 
-// The text without its ANSI sequences (ESC [ parameters final letter).
-inline std::string WithoutAnsi(const std::string& text) {
-  static const std::regex sequence("\x1b\\[[0-9;]*[A-Za-z]");
-  return std::regex_replace(text, sequence, "");
-}
-
-// Reads the caller's bytes until the screen text (without sequences) holds
-// the text count times.
-inline bool ReadUntilShown(int fd, std::string* received, const std::string& text, size_t count = 1,
-                           int timeoutMs = kGenerousMs) {
-  return test_support::ReadUntil(
-      fd, received,
-      [&](const std::string& bytes) {
-        const std::string plain = WithoutAnsi(bytes);
-        size_t seen = 0;
-        for (size_t at = plain.find(text); at != std::string::npos; at = plain.find(text, at + 1))
-          ++seen;
-        return seen >= count;
-      },
-      timeoutMs);
-}
+using test_support::Occurrences;
+using test_support::ReadUntilShown;
+using test_support::WithoutAnsi;
 
 // Thirteen calls in LASTCALL.BBS, one more than a page of a list holds:
 // "Caller Number 101" to "Caller Number 113".

@@ -55,13 +55,6 @@ const std::vector<Screen>& Screens() {
   return screens;
 }
 
-size_t Occurrences(const std::string& bytes, const std::string& piece) {
-  const std::string text = WithoutAnsi(bytes);
-  size_t seen = 0;
-  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++seen;
-  return seen;
-}
-
 // The remote caller, who called last on 15 March 1995.
 ts::ExitInfoBbsFields Caller() {
   ts::ExitInfoBbsFields fields = RemoteCaller();
@@ -132,14 +125,18 @@ std::string RunAndHangUp(const Moment& moment) {
   const Installation& install = *made;
   std::string received;
   for (size_t i = 0; i < moment.steps; ++i) {
+    // A screen or step that never comes fails the run: the hang-up is
+    // meant to reach the door there, not at whatever it shows instead.
     const Step& step = screen.steps[i];
-    ts::ReadUntil(
-        door.caller, &received,
-        [&](const std::string& bytes) {
-          return Occurrences(bytes, step.awaited) >= step.occurrence;
-        },
-        kGenerousMs);
-    ts::WriteAll(door.caller, step.key);
+    if (!ReadUntilShown(door.caller, &received, step.awaited, step.occurrence)) {
+      const std::string shown = WithoutAnsi(received);
+      return where.str() + "key " + std::to_string(i + 1) + ": \"" + step.awaited + "\" (" +
+             std::to_string(step.occurrence) + ". time) was not shown; the screen ended with \"" +
+             shown.substr(shown.size() > 200 ? shown.size() - 200 : 0) + "\"";
+    }
+    if (!ts::WriteAll(door.caller, step.key)) {
+      return where.str() + "key " + std::to_string(i + 1) + " could not be typed";
+    }
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(moment.delayMs));
   close(door.caller);

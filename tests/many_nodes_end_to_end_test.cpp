@@ -42,12 +42,6 @@ const std::string kFarewell = "Back to BBS ...";
 
 std::string CallerName(int line) { return "Caller Of Line " + std::to_string(line); }
 
-size_t Occurrences(const std::string& text, const std::string& piece) {
-  size_t seen = 0;
-  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++seen;
-  return seen;
-}
-
 // What the caller's terminal shows as text: the bytes as they arrive without
 // their ESC [ parameters letter sequences, as WithoutAnsi gives them, but
 // taken out a piece at a time, so that a long session costs only its bytes.

@@ -24,15 +24,6 @@ const std::string kPrompt = ">>>>> Press \u00b7ENTER\u00b7 to continue <<<<<";
 const std::string kCursorMark = "\u2219";
 const std::string kTagMark = "\u25a0";
 
-ts::UserOnFields Online(const std::string& name, uint8_t line) {
-  ts::UserOnFields user;
-  user.userName = name;
-  user.alias = name.substr(0, name.find(' '));
-  user.line = line;
-  user.location = "Harbour";
-  return user;
-}
-
 std::vector<ts::LastCallFields> ThirteenCalls() {
   std::vector<ts::LastCallFields> calls;
   for (int i = 1; i <= 13; ++i) {

@@ -5,9 +5,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +27,7 @@
 #include "support/pty_pair.h"
 #include "support/telnet_pane.h"
 #include "support/temp_dir.h"
+#include "support/tmux_pane.h"
 #include "who_online/refresh_timer.h"
 
 namespace ts = test_support;
@@ -82,6 +86,23 @@ TEST(ChildProcessTest, TimeoutKillsTheChild) {
   bool timedOut = false;
   EXPECT_EQ(ts::WaitChild(child, 200, &timedOut), -1);
   EXPECT_TRUE(timedOut);
+}
+
+// A test that fails before it waits for its child leaves no child behind:
+// the child ends with its object, and so does one replaced by another.
+TEST(ChildProcessTest, AChildStillRunningEndsWithItsObject) {
+  pid_t first = -1;
+  pid_t second = -1;
+  {
+    ts::ChildProcess child;
+    ASSERT_TRUE(ts::StartChild(Shell("exec sleep 60"), &child));
+    first = child.pid;
+    ASSERT_TRUE(ts::StartChild(Shell("exec sleep 60"), &child));
+    second = child.pid;
+    EXPECT_NE(kill(first, 0), 0) << "the replaced child still runs";
+    EXPECT_EQ(kill(second, 0), 0);
+  }
+  EXPECT_NE(kill(second, 0), 0) << "the child outlived its object";
 }
 
 TEST(ChildProcessTest, SignalEndsTheChild) {
@@ -180,6 +201,80 @@ TEST(PtyPairTest, PairsOpenedByThreadsAtOnceAreEachTheirOwn) {
   }
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(mismatches.load(), 0);
+}
+
+// Whether the process has ended (a zombie whose parent does not reap it has
+// ended too).
+bool Ended(pid_t pid) {
+  if (kill(pid, 0) != 0) return true;
+  // The process may go while its state is read: a failed read is an end.
+  const int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return true;
+  char buffer[512];
+  const ssize_t got = read(fd, buffer, sizeof buffer);
+  close(fd);
+  if (got <= 0) return true;
+  const std::string stat(buffer, static_cast<size_t>(got));
+  const size_t name = stat.rfind(')');
+  return name == std::string::npos || stat.substr(name + 2, 1) == "Z";
+}
+
+// A program that a hang-up does not end (the pane's server sends one when it
+// is killed).
+constexpr const char* kProgramIgnoringHangUps = "trap '' HUP; sleep 250";
+
+// A test that fails or times out while the program in its pane still runs
+// leaves nothing behind: the pane's program and the server end with the
+// driver, and when the test process itself is killed (as a test runner does
+// on its timeout), through the driver's guard.
+TEST(TmuxPaneTest, AProgramStillRunningEndsWithTheDriver) {
+  pid_t program = -1;
+  {
+    ts::TmuxPane pane;
+    if (!pane.Available()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(pane.Start(kProgramIgnoringHangUps));
+    program = pane.CommandPid(kTimeoutMs);
+    ASSERT_GT(program, 0);
+    ASSERT_FALSE(Ended(program));
+  }
+  EXPECT_TRUE(ts::WaitUntil([&] { return Ended(program); }, kTimeoutMs));
+}
+
+TEST(TmuxPaneTest, AKilledTestLeavesNeitherTheServerNorTheProgramRunning) {
+  if (!ts::TmuxPane().Available()) GTEST_SKIP() << "tmux is not installed";
+  int pids[2];
+  ASSERT_EQ(pipe(pids), 0);
+  const pid_t test = fork();
+  ASSERT_GE(test, 0);
+  if (test == 0) {
+    // The killed test: it starts a pane, tells what runs, and waits.
+    close(pids[0]);
+    ts::TmuxPane pane;
+    pid_t running[2] = {-1, -1};
+    if (pane.Start(kProgramIgnoringHangUps)) {
+      running[0] = pane.CommandPid(kTimeoutMs);
+      running[1] = static_cast<pid_t>(std::atol(pane.Display("#{pid}").c_str()));
+    }
+    (void)!write(pids[1], running, sizeof running);
+    pause();
+    _exit(0);
+  }
+  close(pids[1]);
+  pid_t running[2] = {-1, -1};
+  std::string bytes;
+  ts::ReadUntil(
+      pids[0], &bytes, [](const std::string& got) { return got.size() >= sizeof running; },
+      kTimeoutMs);
+  close(pids[0]);
+  kill(test, SIGKILL);
+  int status = 0;
+  waitpid(test, &status, 0);
+  ASSERT_EQ(bytes.size(), sizeof running);
+  std::memcpy(running, bytes.data(), sizeof running);
+  ASSERT_GT(running[0], 0) << "the pane's program did not start";
+  ASSERT_GT(running[1], 0) << "the server's process was not found";
+  EXPECT_TRUE(ts::WaitUntil([&] { return Ended(running[0]); }, kTimeoutMs)) << "program";
+  EXPECT_TRUE(ts::WaitUntil([&] { return Ended(running[1]); }, kTimeoutMs)) << "server";
 }
 
 TEST(BbsFilesTest, FieldsAtTheirOffsetsAndFillerElsewhere) {

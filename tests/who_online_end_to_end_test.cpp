@@ -27,15 +27,6 @@ const std::string kPrompt =
     ">>>>> Press \xfa"
     "ENTER\xfa to continue <<<<<";
 
-ts::UserOnFields Online(const std::string& name, uint8_t line) {
-  ts::UserOnFields user;
-  user.userName = name;
-  user.alias = name.substr(0, name.find(' '));
-  user.line = line;
-  user.location = "Harbour";
-  return user;
-}
-
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 std::string ExpectedMessage(const std::string& sender, const std::vector<std::string>& lines) {

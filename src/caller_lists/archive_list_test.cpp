@@ -34,7 +34,7 @@ LastCallFields CallAt(const std::string& logOn, const std::string& name = "Some 
   return fields;
 }
 
-TEST(ArchiveListTest, IsLater) {
+TEST(ArchiveListTest, AMomentIsLaterByItsDayThenHourThenMinute) {
   struct Case {
     Moment a, b;
     bool later;
@@ -49,7 +49,7 @@ TEST(ArchiveListTest, IsLater) {
   }
 }
 
-TEST(ArchiveListTest, NumberAt) {
+TEST(ArchiveListTest, ANumberInATextIsReadFromItsPlaceOrIsZero) {
   struct Case {
     const char* text;
     size_t first, count;

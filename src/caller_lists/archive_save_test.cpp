@@ -216,6 +216,10 @@ TEST_F(ArchiveSaveTest, CallsAreStampedWithTheirDate) {
       {"1 January 2000", 1, 1, 2000, 0, 20, "23:50", "00:10", 31, 12, 99},
       {"evening call at 03:00", 16, 6, 1996, 3, 0, "22:00", "22:30", 15, 6, 96},
       {"an ordinary call", 16, 6, 1996, 12, 0, "10:00", "10:30", 16, 6, 96},
+      // Run later in the evening than the call began: only its crossing of
+      // midnight dates it yesterday.
+      {"across midnight, run at 23:55 on 1 March 2000", 1, 3, 2000, 23, 55, "23:50", "00:10", 29, 2,
+       0},
   };
   int count = 0;
   for (const Case& c : cases) {

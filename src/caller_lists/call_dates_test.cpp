@@ -13,7 +13,7 @@ struct DateCase {
   formats::CallDate before;
 };
 
-TEST(CallDatesTest, DayBefore) {
+TEST(CallDatesTest, TheDayBeforeCrossesMonthEndsLeapDaysAndTheCentury) {
   const DateCase cases[] = {
       {{2, 3, 96}, {1, 3, 96}},   {{31, 12, 95}, {30, 12, 95}}, {{1, 3, 96}, {29, 2, 96}},
       {{1, 3, 95}, {28, 2, 95}},  {{1, 3, 0}, {29, 2, 0}},      {{1, 1, 0}, {31, 12, 99}},
@@ -46,7 +46,7 @@ TEST(CallDatesTest, TimeTextsCompareByCharacterAndPrefix) {
   for (const Case& c : cases) EXPECT_EQ(TimeTextLess(c.a, c.b), c.less) << c.a << " " << c.b;
 }
 
-TEST(CallDatesTest, StampedDate) {
+TEST(CallDatesTest, ACallIsDatedYesterdayWhenItCrossedMidnightOrBeganAfterTheRun) {
   struct Case {
     const char* name;
     const char* logOn;
@@ -75,6 +75,20 @@ TEST(CallDatesTest, StampedDate) {
        "03:00",
        {16, 6, 96}},
       {"call in progress, log-off equal", "12:00", "12:00", {16, 6, 96}, "12:00", {16, 6, 96}},
+      // Archived at or after its log-on minute, a call across midnight is
+      // dated yesterday by its times alone.
+      {"across midnight, archived at 23:55 on 1 March 2000",
+       "23:50",
+       "00:10",
+       {1, 3, 0},
+       "23:55",
+       {29, 2, 0}},
+      {"across midnight, archived at its log-on minute",
+       "23:50",
+       "00:10",
+       {16, 6, 96},
+       "23:50",
+       {15, 6, 96}},
   };
   for (const Case& c : cases) {
     formats::CallDate stamped = StampedDate(c.logOn, c.logOff, c.today, c.runTime);
@@ -84,7 +98,7 @@ TEST(CallDatesTest, StampedDate) {
   }
 }
 
-TEST(CallDatesTest, TodayAndTheTimeOfDay) {
+TEST(CallDatesTest, TodayHasATwoDigitYearAndTheTimeOfDayIsHhMm) {
   platform::DateTime now;
   now.year = 2000;
   now.month = 1;
@@ -100,7 +114,7 @@ TEST(CallDatesTest, TodayAndTheTimeOfDay) {
   EXPECT_EQ(ArchiveDateOf(now).year, 95);
 }
 
-TEST(CallDatesTest, FourDigitYears) {
+TEST(CallDatesTest, YearsFrom95AreThe1900sAndTheOthersThe2000s) {
   EXPECT_EQ(FourDigitYear(95), 1995);
   EXPECT_EQ(FourDigitYear(99), 1999);
   EXPECT_EQ(FourDigitYear(94), 2094);

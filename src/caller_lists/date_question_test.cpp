@@ -56,7 +56,7 @@ TEST(DateQuestionTest, ValidationMonthFirst) {
   }
 }
 
-TEST(DateQuestionTest, TitleForms) {
+TEST(DateQuestionTest, TheTitleShowsDayAndMonthOrMonthAndDayByTheDateForm) {
   EXPECT_EQ(TypedDateTitle({5, 12, 95}, true), "05.12.");
   EXPECT_EQ(TypedDateTitle({5, 12, 95}, false), "12-05");
 }

@@ -13,7 +13,7 @@ namespace {
 
 using caller_lists_test::WithoutAnsi;
 
-TEST(ListHeaderTest, TitleIndent) {
+TEST(ListHeaderTest, ATitleIsCentredAndALongOneStartsAtTheLeftEdge) {
   struct Case {
     size_t length;
     int indent;

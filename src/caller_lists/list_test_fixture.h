@@ -4,13 +4,13 @@
 // as screen text.
 #pragma once
 
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "door/door_state.h"
 #include "session/session_output_test_fixture.h"
+#include "support/screen_text.h"
 
 namespace caller_lists_test {
 
@@ -25,20 +25,8 @@ class ListTest : public session_io_test::SessionIoTest {
   }
 };
 
-// The text without its ANSI sequences (ESC [ parameters final letter).
-inline std::string WithoutAnsi(const std::string& text) {
-  static const std::regex sequence("\x1b\\[[0-9;]*[A-Za-z]");
-  return std::regex_replace(text, sequence, "");
-}
-
-// How often the piece occurs in the text.
-inline size_t Occurrences(const std::string& text, const std::string& piece) {
-  size_t count = 0;
-  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) {
-    ++count;
-  }
-  return count;
-}
+using test_support::Occurrences;
+using test_support::WithoutAnsi;
 
 // The caller's screen text (without sequences) cut at each list prompt: one
 // piece per page, the text behind the last prompt left out.

@@ -12,6 +12,7 @@
 #include "config_editor/screen_layout.h"
 #include "platform/crt.h"
 #include "support/file_size_limit.h"
+#include "support/menu_rows.h"
 #include "support/unprivileged.h"
 
 namespace config_editor {
@@ -19,9 +20,6 @@ namespace {
 
 using namespace keys;
 using namespace main_menu_layout;
-
-// Row of a main menu item, from 1.
-int ItemRow(int item) { return kMenuAt.y + item - 1; }
 
 const std::string kExitAndSave = kUp + kEnter;  // from item 1, Up wraps to item 4
 
@@ -177,11 +175,13 @@ TEST_F(MainMenuTest, MainMenuInItsColours) {
   EXPECT_EQ(ScreenText(kBoxTopLeft.x, kBoxBottomRight.y, boxWidth),
             "\xC0" + std::string(30, '\xC4') + "\xD9");
   EXPECT_EQ(platform::ScreenAttr(kBoxTopLeft.x, kBoxTopLeft.y), 9);
-  EXPECT_EQ(ScreenText(kMenuAt.x, ItemRow(1), 28), "       Change Messages      ");
-  EXPECT_EQ(ScreenText(kMenuAt.x, ItemRow(4), 28), "         EXIT & SAVE        ");
-  EXPECT_EQ(platform::ScreenAttr(kMenuAt.x + 7, ItemRow(1)), 0x1F);
+  EXPECT_EQ(ScreenText(kMenuAt.x, test_support::MenuItemRow(kMenuAt, 1), 28),
+            "       Change Messages      ");
+  EXPECT_EQ(ScreenText(kMenuAt.x, test_support::MenuItemRow(kMenuAt, 4), 28),
+            "         EXIT & SAVE        ");
+  EXPECT_EQ(platform::ScreenAttr(kMenuAt.x + 7, test_support::MenuItemRow(kMenuAt, 1)), 0x1F);
   // C of the second item, class coloured on black
-  EXPECT_EQ(platform::ScreenAttr(kMenuAt.x + 3, ItemRow(2)), 7);
+  EXPECT_EQ(platform::ScreenAttr(kMenuAt.x + 3, test_support::MenuItemRow(kMenuAt, 2)), 7);
   // The help line of item 1 on row 25, black on light grey.
   EXPECT_EQ(ScreenText(1, 25, 35), "  Change WHAT IS HE DOING Messages ");
   EXPECT_EQ(platform::ScreenAttr(2, 25), 0x70);
@@ -189,8 +189,8 @@ TEST_F(MainMenuTest, MainMenuInItsColours) {
 
 TEST_F(MainMenuTest, MenuOpensOnItemOneAfterAScreen) {
   EXPECT_EQ(Run(kDown + kEnter + kEscape), -1);
-  EXPECT_EQ(platform::ScreenAttr(kMenuAt.x + 7, ItemRow(1)), 0x1F);
-  EXPECT_EQ(platform::ScreenAttr(kMenuAt.x + 7, ItemRow(2)) >> 4, 0);
+  EXPECT_EQ(platform::ScreenAttr(kMenuAt.x + 7, test_support::MenuItemRow(kMenuAt, 1)), 0x1F);
+  EXPECT_EQ(platform::ScreenAttr(kMenuAt.x + 7, test_support::MenuItemRow(kMenuAt, 2)) >> 4, 0);
   EXPECT_EQ(ScreenText(1, 25, 35), "  Change WHAT IS HE DOING Messages ");
   // The number window is gone: rows 2 to 20 hold only the menu.
   EXPECT_EQ(ScreenText(1, line_count_layout::kPromptAt.y, kBoxTopLeft.x - 1), std::string(25, ' '));

@@ -5,6 +5,7 @@
 #include "config_editor/editor_test_fixture.h"
 #include "config_editor/screen_layout.h"
 #include "platform/crt.h"
+#include "support/menu_rows.h"
 #include "textui/windows.h"
 
 namespace config_editor {
@@ -13,9 +14,6 @@ namespace {
 using namespace keys;
 using formats::ConfigText;
 using namespace message_screen_layout;
-
-// Row of an item and its text, from 1.
-int ItemRow(int item) { return kMenuAt.y + item - 1; }
 
 class MessageEditorTest : public EditorTest {
  protected:
@@ -57,13 +55,14 @@ TEST_F(MessageEditorTest, ItemFourIsTheNewUserTextOnRowTen) {
                   StatusMessageScreen);
   EXPECT_EQ(Text(ConfigText::kNewUserText), "Neuer Anrufer");
   EXPECT_EQ(editorConfig.bytes[1802], 13);
-  EXPECT_EQ(ScreenText(kTextColumn, ItemRow(4), kTextWidth),
+  EXPECT_EQ(ScreenText(kTextColumn, test_support::MenuItemRow(kMenuAt, 4), kTextWidth),
             "Neuer Anrufer" + std::string(32, ' '));
-  EXPECT_EQ(ScreenText(kMenuAt.x, ItemRow(4), 22), " NEW USER LOGON       ");
+  EXPECT_EQ(ScreenText(kMenuAt.x, test_support::MenuItemRow(kMenuAt, 4), 22),
+            " NEW USER LOGON       ");
   // The rest of the field is blanked on black.
-  EXPECT_EQ(platform::ScreenAttr(kTextColumn + 17, ItemRow(4)) >> 4, 0);
+  EXPECT_EQ(platform::ScreenAttr(kTextColumn + 17, test_support::MenuItemRow(kMenuAt, 4)) >> 4, 0);
   // Back in the menu, item 4 is highlighted.
-  EXPECT_EQ(platform::ScreenAttr(kMenuAt.x, ItemRow(4)), 15 + 16);
+  EXPECT_EQ(platform::ScreenAttr(kMenuAt.x, test_support::MenuItemRow(kMenuAt, 4)), 15 + 16);
 }
 
 TEST_F(MessageEditorTest, EscapeInTheFieldKeepsTheText) {
@@ -111,18 +110,18 @@ TEST_F(MessageEditorTest, ScreenShowsTheTextsInTheirFrameAndRestoresTheScreen) {
   EXPECT_EQ(ScreenText(kWindow.x, kRuleRows[1], frameWidth),
             "\xC3" + std::string(28, '\xC4') + "\xC1" + std::string(49, '\xC4') + "\xB4");
   EXPECT_EQ(ScreenText(kFooterAt.x, kFooterAt.y, 22), "ESC = Back to Mainmenu");
-  EXPECT_EQ(ScreenText(kTextColumn, ItemRow(9), 44),
+  EXPECT_EQ(ScreenText(kTextColumn, test_support::MenuItemRow(kMenuAt, 9), 44),
             "Frontdoor is waiting for Caller/Mail Session");
-  EXPECT_EQ(platform::ScreenAttr(kTextColumn, ItemRow(9)), 7);
-  EXPECT_EQ(platform::ScreenAttr(kDividerColumn, ItemRow(4)), 9);
+  EXPECT_EQ(platform::ScreenAttr(kTextColumn, test_support::MenuItemRow(kMenuAt, 9)), 7);
+  EXPECT_EQ(platform::ScreenAttr(kDividerColumn, test_support::MenuItemRow(kMenuAt, 4)), 9);
   EXPECT_EQ(platform::ScreenAttr(kWindow.x, bottomRow), 9);
   EXPECT_EQ(ScreenText(kWindow.x, bottomRow, 1), "\xC0");
 
   SetUp();
-  platform::CrtGotoXY(kWindow.x, ItemRow(4));
+  platform::CrtGotoXY(kWindow.x, test_support::MenuItemRow(kMenuAt, 4));
   platform::CrtWrite("under the window");
   RunToEnd(kEscape);
-  EXPECT_EQ(ScreenText(kWindow.x, ItemRow(4), 16), "under the window");
+  EXPECT_EQ(ScreenText(kWindow.x, test_support::MenuItemRow(kMenuAt, 4), 16), "under the window");
   EXPECT_EQ(textui::OpenWindowCount(), 0);
 }
 

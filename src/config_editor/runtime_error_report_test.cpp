@@ -16,7 +16,7 @@ namespace {
 
 bool previousHandlerRan = false;
 
-TEST(RuntimeErrorReportTest, Text) {
+TEST(RuntimeErrorReportTest, TheTextNamesTheCodeAndTheAddressInHex) {
   EXPECT_EQ(RuntimeErrorText(100, 0x0001, 0x2A3F), "Runtime error 100 at 0001:2A3F.");
   EXPECT_EQ(RuntimeErrorText(2, 0, 0xBEEF), "Runtime error 2 at 0000:BEEF.");
 }

@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "caller_lists/archive_queries.h"
 #include "caller_lists/today_list.h"
+#include "door/door_test_fixture.h"
+#include "platform/crt.h"
+#include "platform/screen.h"
+#include "support/program_end.h"
 #include "who_online/who_screen.h"
 
 namespace door {
@@ -77,7 +83,11 @@ TEST(SaveRunTest, OnlyWhenSaveIsTheOneAndOnlyParameter) {
   EXPECT_FALSE(IsSaveRun({"SAVE"}));
 }
 
-TEST(DispatchTest, TheCallerListsHaveTheirScreens) {
+// The dispatch with everything meant for the caller captured and the local
+// screen at hand.
+using DispatchTest = SessionOutputTest;
+
+TEST_F(DispatchTest, TheCallerListsHaveTheirScreens) {
   EXPECT_EQ(ScreenFor(DoorOption::kToday), caller_lists::ShowTodayList);
   EXPECT_EQ(ScreenFor(DoorOption::kCallerLast), caller_lists::ShowCallersSinceLastCall);
   EXPECT_EQ(ScreenFor(DoorOption::kCallerNew), caller_lists::ShowNewCallersSinceLastCall);
@@ -85,12 +95,30 @@ TEST(DispatchTest, TheCallerListsHaveTheirScreens) {
   EXPECT_EQ(ScreenFor(DoorOption::kNone), nullptr);
 }
 
-TEST(DispatchTest, WhoSelectsTheWhoIsOnlineScreen) {
+TEST_F(DispatchTest, WhoSelectsTheWhoIsOnlineScreen) {
   EXPECT_EQ(ScreenFor(DoorOption::kWho), &who_online::WhoIsOnline);
 }
 
-TEST(DispatchTest, WordsThatSelectNothingAreSkippedSilently) {
-  DispatchOptions({"/HANDLE", "/SAVE", "/TEST", "/UNKNOWN", "/TODAYS", "TODAY!"});
+// Words that select no screen start none: the program goes on, not a byte
+// goes to the caller, and the local screen keeps every cell and its cursor
+// (it is filled first, so that even a clearing would show).
+TEST_F(DispatchTest, WordsThatSelectNothingAreSkippedSilently) {
+  uint8_t* cells = platform::ScreenMemory();
+  for (int i = 0; i < platform::kScreenBytes; ++i) cells[i] = static_cast<uint8_t>(0x21 + i % 90);
+  platform::CrtGotoXY(17, 9);
+  uint8_t before[platform::kScreenBytes];
+  std::memcpy(before, cells, sizeof before);
+
+  const int code = test_support::EndCodeOf([] {
+    DispatchOptions(
+        {"/HANDLE", "/SAVE", "/TEST", "/UNKNOWN", "/TODAYS", "TODAY!", "/N=3", "", "/"});
+  });
+
+  EXPECT_EQ(code, test_support::kProgramWentOn);
+  EXPECT_EQ(Captured(), "");
+  EXPECT_EQ(std::memcmp(before, cells, sizeof before), 0) << "the local screen was drawn on";
+  EXPECT_EQ(platform::CrtWhereX(), 17);
+  EXPECT_EQ(platform::CrtWhereY(), 9);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 namespace formats {
 namespace {
 
-TEST(DorInfoComPortTest, Table) {
+TEST(DorInfoComPortTest, ThePortIsTheNumberBehindTheFirstThreeCharacters) {
   struct Case {
     const char* line;
     uint8_t port;

@@ -190,7 +190,7 @@ TEST_F(DosFileTest, DeleteAndRename) {
   EXPECT_EQ(DosRename(Path("SEMA.DAT"), Path("NODIR/X.DAT")), kDosPathNotFound);
 }
 
-TEST_F(DosFileTest, ReadWholeFile) {
+TEST_F(DosFileTest, AWholeFileIsReadUpToItsLimitAndAMissingOneGives2) {
   MakeFile("Door.Ans", std::string(200000, 'a') + "end");
   std::string contents;
   ASSERT_EQ(DosReadWholeFile(Path("DOOR.ANS"), &contents), kDosOk);
@@ -277,10 +277,14 @@ TEST_F(DosReplaceFileTest, AWriteWithoutRoomGives101AndKeepsTheOldFile) {
   EXPECT_EQ(Entries(), std::vector<std::string>{"MORV.CFG"});
 }
 
-TEST_F(DosReplaceFileTest, AnUnwritableDirectoryGives5AndKeepsTheOldFile) {
+// A directory that refuses a new file gives 5 for a file not there yet (an
+// existing writable one is rewritten in place instead), and keeps what it
+// holds. The directory is the test user's own or root's; either way the
+// user it runs as may not write it.
+TEST_F(DosReplaceFileTest, AnUnwritableDirectoryGives5ForANewFileAndKeepsTheOldOnes) {
   MakeFile("ro/MORV.CFG", "old");
   std::filesystem::permissions(Path("ro"), std::filesystem::perms(0555));
-  std::string name = Path("ro/MORV.CFG");
+  std::string name = Path("ro/SEMA.DAT");
   int result = RunUnprivileged([&] { return DosReplaceFile(name, "new"); });
   ASSERT_NE(result, -1) << "could not run without privileges";
   EXPECT_EQ(result, kDosAccessDenied);

@@ -121,6 +121,7 @@ TEST_F(WholeFileTest, OwnerGroupAndModeOfAnotherUsersFileAreKept) {
 // A user who may not give files away keeps the mode and, as far as allowed,
 // the group; the save itself succeeds.
 TEST_F(WholeFileTest, AUserWhoCannotChangeTheOwnerStillSaves) {
+  if (geteuid() != 0) GTEST_SKIP() << "a file of another user, whose owner is kept, needs root";
   MakeFile("MORV.CFG", "old");
   std::filesystem::permissions(Path(""), std::filesystem::perms(0777));
   ASSERT_EQ(chmod(Path("MORV.CFG").c_str(), 0666), 0);

@@ -212,7 +212,7 @@ struct NodeCase {
   uint8_t node;
 };
 
-TEST(NodeParameterTest, Table) {
+TEST(NodeParameterTest, TheLastNEqualsParameterGivesTheNode) {
   const NodeCase cases[] = {
       {{"/N=3"}, true, 3},  {{"-n=12"}, true, 12},
       {{"xN=4"}, true, 4},  {{"/N= 7"}, true, 7},

@@ -57,7 +57,7 @@ TEST(HexWordTest, FourCapitalDigits) {
   for (const Case& c : cases) EXPECT_EQ(HexWord(c.value), c.expected) << c.value;
 }
 
-TEST(IntPowerTest, EdgeCases) {
+TEST(IntPowerTest, PowersWrapAt32BitsExponentZeroGivesOneAndANegativeOneTheBase) {
   struct Case {
     int32_t base;
     int32_t exponent;
@@ -93,7 +93,7 @@ TEST(IntPowerTest, EqualsRepeatedWrappingMultiplication) {
   }
 }
 
-TEST(BitIsSetTest, EdgeCases) {
+TEST(BitIsSetTest, BitsOfTheNumberAreSetAndBitsBeyond31NeverAre) {
   struct Case {
     uint16_t bit;
     int32_t value;
@@ -117,7 +117,7 @@ TEST(MonthLengthTest, DaysOfEachMonth) {
   EXPECT_EQ(MonthLength(13, true), 0);
 }
 
-TEST(DayNumberTest, EdgeCases) {
+TEST(DayNumberTest, DaysCountOnAcrossMonthsAndLeapYearsAndOddMonthsRollOver) {
   EXPECT_EQ(DayNumber(1977, 1, 1), 1);
   EXPECT_EQ(DayNumber(1980, 3, 1), 1156);
   EXPECT_EQ(DayNumber(1997, 1, 1) - DayNumber(1996, 12, 31), 1);
@@ -149,7 +149,7 @@ TEST(DayNumberTest, ConsecutiveDatesGiveConsecutiveNumbers) {
   }
 }
 
-TEST(FastPosTest, EdgeCases) {
+TEST(FastPosTest, TheFirstPlaceOfThePatternCountsFromOneAndNoneIsZero) {
   struct Case {
     std::string pattern;
     std::string text;

@@ -66,7 +66,7 @@ TEST(WholeNumberTest, TheDecimalFormTakesNoHexadecimalDigits) {
   }
 }
 
-TEST(DecimalByteTest, Table) {
+TEST(DecimalByteTest, DigitsGiveTheirValueAsAByteAndAnyOtherTextZero) {
   struct Case {
     const char* text;
     uint8_t value;

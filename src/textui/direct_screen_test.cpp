@@ -83,7 +83,7 @@ TEST_F(DirectScreenTest, ShowHelpLineOnABarOfTheBackground) {
   EXPECT_EQ(platform::ScreenAttr(80, 25) >> 4, 7);
 }
 
-TEST_F(DirectScreenTest, HideCursor) {
+TEST_F(DirectScreenTest, HidingTheCursorMakesItInvisible) {
   platform::CrtSetCursorVisible(true);
   HideCursor();
   EXPECT_FALSE(platform::CrtCursorVisible());

@@ -9,6 +9,7 @@
 #include "platform/crt.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "support/menu_rows.h"
 #include "support/process_state.h"
 
 namespace textui {
@@ -34,8 +35,6 @@ const Menu kFourItems{.at = kMenuAt,
                                 {" Third item ", " help three"},
                                 {" Fourth item", " help four"}}};
 
-int ItemRow(int item) { return kMenuAt.y + item - 1; }
-
 class MenuTest : public ::testing::Test {
  protected:
   void SetUp() override { test_support::ResetProcessState(); }
@@ -55,7 +54,8 @@ class MenuTest : public ::testing::Test {
   // The item row shown in the highlight colours.
   static int HighlightedRow() {
     int found = 0;
-    for (int row = ItemRow(1); row <= ItemRow(4); ++row) {
+    for (int row = test_support::MenuItemRow(kMenuAt, 1);
+         row <= test_support::MenuItemRow(kMenuAt, 4); ++row) {
       if (platform::ScreenAttr(kMenuAt.x, row) == 15 + 16 * 1) found = found == 0 ? row : -1;
     }
     return found;
@@ -64,9 +64,9 @@ class MenuTest : public ::testing::Test {
 
 TEST_F(MenuTest, HighlightWrapsAroundBothEnds) {
   EXPECT_EQ(Run(kUp + "\r"), 4);
-  EXPECT_EQ(HighlightedRow(), ItemRow(4));
+  EXPECT_EQ(HighlightedRow(), test_support::MenuItemRow(kMenuAt, 4));
   EXPECT_EQ(Run(kDown + "\r", 4), 1);
-  EXPECT_EQ(HighlightedRow(), ItemRow(1));
+  EXPECT_EQ(HighlightedRow(), test_support::MenuItemRow(kMenuAt, 1));
   EXPECT_EQ(Run(kRight + kRight + kLeft + kDown + "\r", 1), 3);
 }
 
@@ -78,7 +78,7 @@ TEST_F(MenuTest, EscapeGivesZeroWhicheverItemIsHighlighted) {
 TEST_F(MenuTest, RecordKeysOnlyWithRecordKeysOn) {
   // Without: the keys redraw and keep the highlight; letters do nothing.
   EXPECT_EQ(Run(kPageUp + kPageDown + kInsert + kDelete + kF1 + "IQRS\r", 2), 2);
-  EXPECT_EQ(HighlightedRow(), ItemRow(2));
+  EXPECT_EQ(HighlightedRow(), test_support::MenuItemRow(kMenuAt, 2));
   EXPECT_EQ(Run(kPageUp, 2, false, true), kMenuPageUp);
   EXPECT_EQ(Run(kPageDown, 2, false, true), kMenuPageDown);
   EXPECT_EQ(Run(kInsert, 2, false, true), kMenuInsert);
@@ -89,13 +89,16 @@ TEST_F(MenuTest, RecordKeysOnlyWithRecordKeysOn) {
 TEST_F(MenuTest, ItemsAreClassColouredAndTheHighlightPlain) {
   Run("\r", 2);
   const int x = kMenuAt.x;
-  std::string firstItem(platform::ScreenRowText(ItemRow(1)).substr(x - 1, 12));
+  std::string firstItem(
+      platform::ScreenRowText(test_support::MenuItemRow(kMenuAt, 1)).substr(x - 1, 12));
   EXPECT_EQ(firstItem, " First item ");
-  EXPECT_EQ(platform::ScreenAttr(x, ItemRow(1)), 15);      // blank: white on black
-  EXPECT_EQ(platform::ScreenAttr(x + 1, ItemRow(1)), 7);   // F: light grey
-  EXPECT_EQ(platform::ScreenAttr(x + 2, ItemRow(1)), 15);  // i: white
+  EXPECT_EQ(platform::ScreenAttr(x, test_support::MenuItemRow(kMenuAt, 1)),
+            15);  // blank: white on black
+  EXPECT_EQ(platform::ScreenAttr(x + 1, test_support::MenuItemRow(kMenuAt, 1)),
+            7);  // F: light grey
+  EXPECT_EQ(platform::ScreenAttr(x + 2, test_support::MenuItemRow(kMenuAt, 1)), 15);  // i: white
   for (int column = x; column < x + 12; ++column)
-    EXPECT_EQ(platform::ScreenAttr(column, ItemRow(2)), 15 + 16);
+    EXPECT_EQ(platform::ScreenAttr(column, test_support::MenuItemRow(kMenuAt, 2)), 15 + 16);
   EXPECT_FALSE(platform::CrtCursorVisible());
 }
 

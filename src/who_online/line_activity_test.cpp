@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -134,6 +135,7 @@ TEST_F(LineActivityTest, SemaphoresOnAMappedDriveAreFoundInLowerCase) {
 }
 
 TEST_F(LineActivityTest, ABusyFileThatOnlyItsOwnerMayReadCounts) {
+  if (geteuid() != 0) GTEST_SKIP() << "a file only another user may read needs root to make";
   const std::string semaphore = Sem("LINE2.SEM");
   Touch(semaphore);
   chmod(semaphore.c_str(), 0600);

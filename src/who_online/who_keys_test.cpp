@@ -161,7 +161,7 @@ TEST(WhoKeysTest, ATagsEveryLineUpTo255) {
   }
 }
 
-TEST(WhoKeysTest, WriteAndEscape) {
+TEST(WhoKeysTest, WOpensTheMessageAndEscapeQuitsButScanCode27DoesNothing) {
   WhoPage page = PageAt(25, {1, 7, 1});
   EXPECT_EQ(ApplyWhoKey(page, Typed('W')), WhoAction::kWriteMessages);
   EXPECT_EQ(ApplyWhoKey(page, Typed('w')), WhoAction::kWriteMessages);

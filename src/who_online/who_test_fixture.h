@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "session/session_input.h"
 #include "support/bbs_files.h"
 #include "support/process_state.h"
+#include "support/screen_text.h"
 #include "support/temp_dir.h"
 #include "who_online/who_page.h"
 
@@ -101,10 +101,7 @@ class WhoTest : public door::SessionOutputTest {
 
   // What the caller was sent, without the ANSI sequences (texts written
   // character by character in class colours read as one text again).
-  std::string CapturedPlain() {
-    static const std::regex sequence("\x1b\\[[0-9;]*[A-Za-z]");
-    return std::regex_replace(Captured(), sequence, "");
-  }
+  std::string CapturedPlain() { return test_support::WithoutAnsi(Captured()); }
 
   // Screen text: the length characters from the column of the row; a text
   // without its trailing blanks; the rest of the row from the column, trimmed.

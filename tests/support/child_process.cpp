@@ -66,6 +66,43 @@ void PlaceFd(int from, int to) {
 
 }  // namespace
 
+ChildProcess::~ChildProcess() { End(); }
+
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept
+    : pid(other.pid),
+      stdinFd(other.stdinFd),
+      stdoutFd(other.stdoutFd),
+      stderrFd(other.stderrFd),
+      pidFd(other.pidFd) {
+  other.pid = other.stdinFd = other.stdoutFd = other.stderrFd = other.pidFd = -1;
+}
+
+ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
+  if (this != &other) {
+    End();
+    pid = other.pid;
+    stdinFd = other.stdinFd;
+    stdoutFd = other.stdoutFd;
+    stderrFd = other.stderrFd;
+    pidFd = other.pidFd;
+    other.pid = other.stdinFd = other.stdoutFd = other.stderrFd = other.pidFd = -1;
+  }
+  return *this;
+}
+
+void ChildProcess::End() {
+  if (pid > 0) {
+    kill(pid, SIGKILL);
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    pid = -1;
+  }
+  for (int* fd : {&stdinFd, &stdoutFd, &stderrFd, &pidFd}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+  }
+}
+
 bool StartChild(const ChildOptions& options, ChildProcess* child) {
   int pipes[3][2] = {{-1, -1}, {-1, -1}, {-1, -1}};
   const StreamMode modes[3] = {options.stdinMode, options.stdoutMode, options.stderrMode};

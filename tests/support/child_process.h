@@ -40,12 +40,25 @@ struct ChildOptions {
   bool ownProcessGroup = false;
 };
 
+// A started child. One still running when the object ends (a test that
+// failed or returned early) is killed and reaped, and the test's ends of its
+// pipes are closed; the object moves but is not copied.
 struct ChildProcess {
   pid_t pid = -1;
   int stdinFd = -1;   // write end, when stdinMode is kPipe
   int stdoutFd = -1;  // read end, when stdoutMode is kPipe
   int stderrFd = -1;  // read end, when stderrMode is kPipe
   int pidFd = -1;     // becomes readable when the child ends
+
+  ChildProcess() = default;
+  ~ChildProcess();
+  ChildProcess(ChildProcess&& other) noexcept;
+  ChildProcess& operator=(ChildProcess&& other) noexcept;
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+ private:
+  void End();
 };
 
 // Starts the child; false (with errno kept) when it cannot be started. A

@@ -1,11 +1,17 @@
 // The tmux driver of the tests: every tmux command goes through StartChild
 // with bounded waits; captures are read as text or through their SGR
-// sequences into cells.
+// sequences into cells. The server and the pane's programs end with the
+// driver, or through its guard when the test process itself is killed.
 #include "support/tmux_pane.h"
 
 #include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +25,11 @@ namespace {
 
 constexpr int kTmuxCommandMs = 60000;
 constexpr int kPollIntervalMs = 20;
+// How long the pane stays open after its command ended, for the last screen
+// to be read: the longest time a test may run.
+constexpr int kPaneKeptSeconds = 300;
 const char* const kSession = "test";
+constexpr char kStandDown = 'd';
 
 std::string FindTmux() {
   for (const char* path : {"/usr/bin/tmux", "/usr/local/bin/tmux", "/bin/tmux"}) {
@@ -64,6 +74,53 @@ void ApplySgr(const std::vector<int>& codes, PaneCell* pen) {
       k += 2;
     }
   }
+}
+
+// Starts the guard: a process outside the test's process tree and session
+// (a test runner ending a test that ran out of time kills that tree) that
+// waits on a socket whose other end only the test holds open. When that end
+// closes without the stand-down byte, the test died: the guard kills the
+// pane's process group (its shell and the program under test) and the
+// server. The test's end, or -1 when no guard could be started.
+int StartGuard(pid_t server, pid_t pane) {
+  int fds[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return -1;
+  pid_t child = fork();
+  if (child == 0) {
+    // Only async-signal-safe calls from here on: the test may have threads.
+    setsid();
+    if (fork() != 0) _exit(0);
+    dup2(fds[0], 0);
+    // Holding none of the test's descriptors, so that no pty or socket of
+    // the test stays open because of the guard.
+    if (syscall(SYS_close_range, 1, ~0U, 0) != 0) {
+      for (int fd = 1; fd < 65536; ++fd) close(fd);
+    }
+    char byte = 0;
+    ssize_t got;
+    do {
+      got = read(0, &byte, 1);
+    } while (got < 0 && errno == EINTR);
+    if (got != 1 || byte != kStandDown) {
+      kill(-pane, SIGKILL);
+      kill(server, SIGKILL);
+    }
+    _exit(0);
+  }
+  close(fds[0]);
+  if (child < 0) {
+    close(fds[1]);
+    return -1;
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return fds[1];
+}
+
+pid_t PidOf(const std::string& digits) {
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+  return static_cast<pid_t>(std::atol(digits.c_str()));
 }
 
 }  // namespace
@@ -146,12 +203,22 @@ TmuxPane::TmuxPane(TmuxPaneOptions options) : options_(std::move(options)), tmux
 }
 
 TmuxPane::~TmuxPane() {
-  if (started_) Tmux({"kill-server"});
+  if (started_) {
+    // The program under test may still run (a test that failed or timed
+    // out): it goes first, with the pane's shell, then the server.
+    if (panePid_ > 0) kill(-panePid_, SIGKILL);
+    Tmux({"kill-server"});
+  }
+  if (guardFd_ >= 0) {
+    const char standDown = kStandDown;
+    (void)send(guardFd_, &standDown, 1, MSG_NOSIGNAL);  // a guard gone already is no matter
+    close(guardFd_);
+  }
 }
 
 bool TmuxPane::Start(const std::string& commandLine, const std::string& workingDirectory) {
-  // The pane's shell is sh whatever the user's login shell is (nobody's is
-  // nologin, which would end every pane at once).
+  // The pane's shell is sh, whatever login shell the user has (nobody's is
+  // nologin, which would end the pane at once).
   std::string config = "set -g status off\nset -g history-limit 0\nset -g default-shell /bin/sh\n";
   if (!options_.terminalType.empty())
     config += "set -g default-terminal " + options_.terminalType + "\n";
@@ -162,7 +229,7 @@ bool TmuxPane::Start(const std::string& commandLine, const std::string& workingD
   const std::string status = ShellQuote(dir_.File("status"));
   const std::string written = ShellQuote(dir_.File("status.tmp"));
   const std::string command = commandLine + "\necho $? > " + written + " && mv " + written + " " +
-                              status + "\nexec sleep 3600";
+                              status + "\nexec sleep " + std::to_string(kPaneKeptSeconds);
   std::vector<std::string> arguments = {"new-session", "-d",
                                         "-s",          kSession,
                                         "-x",          std::to_string(options_.columns),
@@ -170,7 +237,12 @@ bool TmuxPane::Start(const std::string& commandLine, const std::string& workingD
   if (!workingDirectory.empty()) arguments.insert(arguments.end(), {"-c", workingDirectory});
   arguments.push_back(command);
   started_ = true;
-  return Tmux(arguments) == 0;
+  if (Tmux(arguments) != 0) return false;
+  panePid_ = PidOf(Display("#{pane_pid}"));
+  const pid_t server = PidOf(Display("#{pid}"));
+  if (panePid_ <= 0 || server <= 0) return false;
+  guardFd_ = StartGuard(server, panePid_);
+  return guardFd_ >= 0;
 }
 
 std::string TmuxPane::Capture() const {
@@ -252,8 +324,8 @@ int TmuxPane::WaitForExit(int timeoutMs) const {
 }
 
 pid_t TmuxPane::CommandPid(int timeoutMs) const {
-  const std::string shell = Display("#{pane_pid}");
-  if (shell.empty() || shell.find_first_not_of("0123456789") != std::string::npos) return -1;
+  if (panePid_ <= 0) return -1;
+  const std::string shell = std::to_string(panePid_);
   const std::string children = "/proc/" + shell + "/task/" + shell + "/children";
   std::string list;
   if (!WaitUntil([&] { return !(list = ReadText(children)).empty(); }, timeoutMs)) return -1;
@@ -268,7 +340,8 @@ int TmuxPane::Tmux(const std::vector<std::string>& arguments, std::string* outpu
   options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
   // The socket's directory lies in the temporary one, so that no socket
   // file outlives the test.
-  options.environment = {{"LANG", "C.UTF-8"}, {"TERM", "xterm"}, {"TMUX_TMPDIR", dir_.path()}};
+  options.environment = {
+      {"LANG", "C.UTF-8"}, {"TERM", "xterm"}, {"SHELL", "/bin/sh"}, {"TMUX_TMPDIR", dir_.path()}};
   options.environment.insert(options.environment.end(), options_.environment.begin(),
                              options_.environment.end());
   options.stdoutMode = StreamMode::kPipe;

@@ -2,7 +2,9 @@
 // detached pane of a chosen size that runs a shell command line. The pane is
 // read back as text rows or as cells with their colours, typed into with
 // named keys or literal text, and the command's exit status is collected
-// without disturbing its last screen. The server ends with the object.
+// without disturbing its last screen. The server and every program of the
+// pane end with the object, and when the test process dies (a test runner's
+// timeout), through a guard process outside the test's process tree.
 #pragma once
 
 #include <sys/types.h>
@@ -58,7 +60,7 @@ struct TmuxPaneOptions {
 class TmuxPane {
  public:
   explicit TmuxPane(TmuxPaneOptions options = {});
-  ~TmuxPane();  // kills the server
+  ~TmuxPane();  // kills the pane's programs and the server
   TmuxPane(const TmuxPane&) = delete;
   TmuxPane& operator=(const TmuxPane&) = delete;
 
@@ -67,9 +69,10 @@ class TmuxPane {
 
   // Starts the server with one detached session whose pane runs the command
   // line (sh syntax, one or more lines) in the directory (empty: the test's
-  // own). The command runs as a child of the pane's shell, which afterwards
-  // notes its exit status in a file and keeps the pane open with the last
-  // screen, without a line of its own on it.
+  // own). The command runs as a child of the pane's shell (/bin/sh), which
+  // afterwards notes its exit status in a file and keeps the pane open with
+  // the last screen, without a line of its own on it, for at most five
+  // minutes.
   bool Start(const std::string& commandLine, const std::string& workingDirectory = {});
 
   // The pane's rows as text, one line each ("capture-pane -p -N").
@@ -114,6 +117,8 @@ class TmuxPane {
   std::string tmux_;
   std::string socket_;
   bool started_ = false;
+  pid_t panePid_ = -1;  // the pane's shell, leader of the pane's process group
+  int guardFd_ = -1;    // the guard's socket, held only by this process
 };
 
 }  // namespace test_support
