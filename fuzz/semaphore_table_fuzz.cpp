@@ -62,8 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool remove = size > 1 && data[1] & 1;
   result = remove ? RemoveSemaphoreRecord(table, n) : ReplaceSemaphoreRecord(table, n, replacement);
   std::string after = fuzz::ReadScratchFile("SEMA.DAT");
-  fuzz::Require(fuzz::ScratchFileNames() == std::vector<std::string>{"SEMA.DAT"},
+  // Beside the table only the writers' lock file stays, empty.
+  fuzz::Require(fuzz::ScratchFileNames() == std::vector<std::string>{"SEMA.DAT", "SEMA.LCK"},
                 "a file left beside SEMA.DAT");
+  fuzz::Require(fuzz::ReadScratchFile("SEMA.LCK").empty(), "SEMA.LCK holds bytes");
   if (result != 0) {
     fuzz::Require(after == original, "a failed SEMA.DAT change altered the table");
     return 0;

@@ -331,9 +331,9 @@ TEST(CallerListsEndToEndTest, SaveReportsOnTheSysopsScreenOnly) {
   test_support::ClosePtyPair(caller);
 }
 
-// Two nodes' maintenance events run /SAVE at the same moment: the lock on
-// MORV.DAT lets one archive at a time, so every call is archived once and no
-// record is torn.
+// Two nodes' maintenance events run /SAVE at the same moment: the writers'
+// lock (its lock file MORV.LCK) lets one archive at a time, so every call is
+// archived once and no record is torn.
 TEST(CallerListsEndToEndTest, TwoSavesAtOnceArchiveEveryCallOnce) {
   Installation install;
   install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());
@@ -345,7 +345,8 @@ TEST(CallerListsEndToEndTest, TwoSavesAtOnceArchiveEveryCallOnce) {
   for (int round = 0; round < 2; ++round) {
     // In the first round the test holds the writers' lock until both doors
     // wait for it; in the second they start free.
-    int held = open(archivePath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int held =
+        open((install.programDir + "MORV.LCK").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0660);
     ASSERT_GE(held, 0);
     if (round == 0) {
       ASSERT_EQ(flock(held, LOCK_EX), 0);

@@ -128,6 +128,9 @@ std::string JudgeNew(const std::string& name, const std::string& contents) {
                : "NODE2.RA holds half a message";
   }
   if (base == "DOOR.ANS" || base == "RA.LOG") return "";  // a capture, a log
+  if (base == "MORV.LCK" || base == "NODEMSG.LCK") {      // the writers' lock files
+    return contents.empty() ? "" : name + " holds bytes";
+  }
   return name + " was left behind";
 }
 

@@ -412,7 +412,14 @@ TEST_P(MorvsetFileFaultsTest, EndsWithItsErrorAndLeavesBothFilesWholeOrAsTheyWer
   if (fault.config != Outcome::kAsBefore || fault.configThere) expectedNames.insert("MORV.CFG");
   if (fault.table != Outcome::kAsBefore || fault.tableThere) expectedNames.insert("SEMA.DAT");
   std::set<std::string> names;
-  for (const auto& [name, contents] : after) names.insert(name);
+  for (const auto& [name, contents] : after) {
+    // The writers' lock file of SEMA.DAT stays once a change has taken it.
+    if (name == "SEMA.LCK") {
+      EXPECT_EQ(contents, "");
+      continue;
+    }
+    names.insert(name);
+  }
   // Nothing else: no temporary file of a replacement (<name>.~<pid>-<n>), no SEMA.TMP.
   EXPECT_EQ(names, expectedNames);
 

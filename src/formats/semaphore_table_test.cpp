@@ -48,12 +48,14 @@ std::string Table(std::initializer_list<int> numbers) {
   return bytes;
 }
 
-// The names in the test's directory, sorted: the table alone shows that no
-// temporary file was left behind.
+// The names in the test's directory, sorted, but for the writers' lock file
+// SEMA.LCK, which stays: the table alone shows that no temporary file was
+// left behind.
 std::vector<std::string> EntriesOf(const TempDir& dir) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-    names.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    if (entry.path().filename() != "SEMA.LCK") names.push_back(entry.path().filename().string());
+  }
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -417,10 +419,7 @@ TEST(SemaphoreTableFaultTest, AFailureAtEachFileCallLeavesTheOldTableWhole) {
         },
         [&](const test_support::FaultRun& run) {
           SCOPED_TRACE(run.label);
-          std::vector<std::string> entries;
-          for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-            entries.push_back(entry.path().filename().string());
-          EXPECT_EQ(entries, std::vector<std::string>{"SEMA.DAT"});
+          EXPECT_EQ(EntriesOf(dir), std::vector<std::string>{"SEMA.DAT"});
           if (run.result == 0) {
             EXPECT_EQ(ReadBytes(table), changed);
             EXPECT_EQ(answer, cleanAnswer);

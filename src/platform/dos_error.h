@@ -14,6 +14,7 @@ enum DosError : int {
   kDosNoMoreFiles = 18,
   kDosWriteFault = 29,
   kDosReadFault = 30,
+  kDosLockViolation = 33,     // a lock that another process kept beyond the wait's bound
   kDosFileExists = 80,        // "create new file" found one
   kDosReadPastEnd = 100,      // a read short of the size asked for
   kDosIncompleteWrite = 101,  // a write that did not complete (disk full)

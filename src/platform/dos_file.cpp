@@ -12,6 +12,7 @@
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "platform/file_calls.h"
+#include "platform/host_open.h"
 
 namespace platform {
 namespace {
@@ -24,19 +25,14 @@ int HandleError(const DosFile& file, int err, bool writing) {
   return DosErrorFromErrno(err, writing);
 }
 
-// Opens the host file; a directory is no file to a DOS program (5). A file
-// opened for reading must be a regular file: it is opened without blocking
-// (which changes nothing for a regular file), so that a FIFO in its place
-// (5 too) cannot hold the program.
+// Opens the host file through the one open of the file layer: a file read
+// follows links as the kernel does, a file written only trusted ones.
 int OpenHost(const std::string& hostPath, int flags, DosFile* file) {
-  const bool reading = (flags & O_ACCMODE) == O_RDONLY && (flags & O_CREAT) == 0;
-  int fd = Fs().open(hostPath.c_str(), flags | O_CLOEXEC | (reading ? O_NONBLOCK : 0), 0666);
-  if (fd < 0) return DosErrorFromErrno(errno);
-  struct stat st;
-  if (Fs().fstat(fd, &st) == 0 && (S_ISDIR(st.st_mode) || (reading && !S_ISREG(st.st_mode)))) {
-    Fs().close(fd);
-    return kDosAccessDenied;
-  }
+  bool writes = (flags & O_ACCMODE) != O_RDONLY;
+  int fd = -1;
+  int result =
+      OpenHostFile(hostPath, flags, 0666, writes ? LinkRule::kTrustedOnly : LinkRule::kAny, &fd);
+  if (result != kDosOk) return result;
   file->fd = fd;
   file->hostPath = hostPath;
   return kDosOk;
@@ -85,14 +81,9 @@ int DosCreateNew(std::string_view name, DosFile* file) {
   int result = ResolveDosPath(name, &hostPath);
   if (result == kDosOk) return kDosFileExists;
   if (result != kDosFileNotFound) return result;
-  int fd = Fs().open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    if (errno == EEXIST) return kDosFileExists;  // made meanwhile by another program
-    return errno == ENOENT ? kDosPathNotFound : DosErrorFromErrno(errno, true);
-  }
-  file->fd = fd;
-  file->hostPath = hostPath;
-  return kDosOk;
+  result = OpenHost(hostPath, O_RDWR | O_CREAT | O_EXCL, file);
+  // The directory vanished between the lookup and the create.
+  return result == kDosFileNotFound ? kDosPathNotFound : result;
 }
 
 int DosRead(DosFile& file, void* buffer, size_t size, size_t* got) {
@@ -157,6 +148,10 @@ int DosClose(DosFile& file) {
   if (file.fd < 0) return kDosInvalidHandle;
   int result = Fs().close(file.fd) == 0 || errno == EINTR ? kDosOk : DosErrorFromErrno(errno, true);
   file.fd = -1;
+  if (file.lockFd >= 0) {
+    (void)Fs().close(file.lockFd);  // a lock file is only read: its close loses nothing
+    file.lockFd = -1;
+  }
   return result;
 }
 

@@ -17,6 +17,7 @@ constexpr int kOpenReadWrite = 0x42;  // read/write access, deny none
 struct DosFile {
   int fd = -1;
   std::string hostPath;
+  int lockFd = -1;  // the writers' lock held with the file (dos_lock.h), released by DosClose
 };
 
 [[nodiscard]] int DosOpen(std::string_view name, int mode, DosFile* file);

@@ -23,6 +23,8 @@ namespace platform {
 
 class DosFilesTest : public ::testing::Test {
  protected:
+  static constexpr uid_t kForeignUid = 65534;  // nobody: never the root the planting runs as
+
   void SetUp() override {
     char pattern[] = "/tmp/morv-files-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -67,6 +69,21 @@ class DosFilesTest : public ::testing::Test {
     }
     std::sort(names.begin(), names.end());
     return names;
+  }
+
+  // A symbolic link at relative that belongs to another uid. Only root can
+  // give a link away (lchown); elsewhere *whyNot says so and false returns.
+  bool PlantForeignLink(const std::string& target, std::string_view relative, std::string* whyNot) {
+    if (geteuid() != 0) {
+      *whyNot = "planting a link of another uid needs root (lchown)";
+      return false;
+    }
+    std::filesystem::create_symlink(target, Path(relative));
+    if (lchown(Path(relative).c_str(), kForeignUid, kForeignUid) != 0) {
+      *whyNot = "lchown of the planted link failed";
+      return false;
+    }
+    return true;
   }
 
   template <typename Body>

@@ -5,19 +5,23 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "platform/file_calls.h"
+#include "platform/host_open.h"
 
 namespace platform {
 namespace {
@@ -27,7 +31,7 @@ constexpr size_t kMaxTemporaryStem = 200;  // keeps the temporary name within th
 constexpr int kMaxLinkHops = 40;           // as the kernel's limit on links in a row
 constexpr const char* kTemporaryMark = ".~";
 
-std::atomic<unsigned> temporaryCounter{0};
+std::atomic<uint64_t> fallbackCounter{0};
 
 // The host file a replacement renames over and, when it exists, what it is.
 struct Target {
@@ -80,7 +84,7 @@ std::string TemporaryStem(const std::string& target) {
 }
 
 // The process id of a temporary file of ours left beside target
-// ("<name>.~<pid>-<n>"), or 0 for any other name.
+// ("<name>.~<pid>-<random>"), or 0 for any other name.
 pid_t TemporaryOwner(std::string_view entry, std::string_view stem) {
   if (entry.substr(0, stem.size()) != stem) return 0;
   std::string_view rest = entry.substr(stem.size());
@@ -113,11 +117,30 @@ void RemoveStaleTemporaries(const std::string& target) {
   (void)Fs().closedir(dir);  // the search is read-only
 }
 
-// Creates a new temporary file beside target; the descriptor or -1 with errno.
+// The random part of a temporary name, from the kernel's random source, so
+// that no one can plant links at the names in advance. Should the source fail,
+// the time and a counter stand in (the exclusive create still refuses a
+// planted name).
+uint64_t RandomPart() {
+  uint64_t random = 0;
+  for (;;) {
+    ssize_t got = getrandom(&random, sizeof random, 0);
+    if (got == static_cast<ssize_t>(sizeof random)) return random;
+    if (got < 0 && errno == EINTR) continue;
+    break;
+  }
+  struct timespec now {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<uint64_t>(now.tv_nsec) * 1000003u + fallbackCounter++;
+}
+
+// Creates a new temporary file beside target ("<name>.~<pid>-<random>"; a
+// name that is taken gets another random part); the descriptor or -1 with
+// errno.
 int CreateTemporary(const std::string& target, std::string* temporary) {
   std::string stem = DirectoryPart(target) + TemporaryStem(target);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    *temporary = stem + std::to_string(getpid()) + "-" + std::to_string(temporaryCounter++);
+    *temporary = stem + std::to_string(getpid()) + "-" + std::to_string(RandomPart());
     int fd =
         Fs().open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
@@ -165,17 +188,20 @@ bool CanRewriteInPlace(const Target& target, int createErrno) {
          S_ISREG(target.st.st_mode);
 }
 
+// Opened through the one open of the file layer, so that a link put in the
+// target's place meanwhile is followed only when it is trusted.
 int OpenInPlace(const Target& target, bool truncate, DosFile* file) {
-  int flags = O_WRONLY | O_NOFOLLOW | O_CLOEXEC | (truncate ? O_TRUNC : 0);
-  int fd = Fs().open(target.path.c_str(), flags, 0);
-  if (fd < 0) return DosErrorFromErrno(errno, true);
+  int fd = -1;
+  int result = OpenHostFile(target.path, O_WRONLY | (truncate ? O_TRUNC : 0), 0,
+                            LinkRule::kTrustedOnly, &fd);
+  if (result != kDosOk) return result;
   *file = DosFile{fd, target.path};
   return kDosOk;
 }
 
-// Something other than a regular file at the name (a device such as
-// /dev/null, a pipe) is written to, never replaced by a file.
-bool IsSpecial(const Target& target) { return target.exists && !S_ISREG(target.st.st_mode); }
+// A character device at the name (a log or capture sent to /dev/null) is
+// written to, never replaced by a file.
+bool IsSpecial(const Target& target) { return target.exists && S_ISCHR(target.st.st_mode); }
 
 // Writes the bytes from..to of the pieces, taken as one text, at the same
 // place in the file.
@@ -228,6 +254,10 @@ int RewriteInPlace(const Target& target, std::initializer_list<std::string_view>
 int PrepareTarget(std::string_view name, Target* target) {
   int result = FindTarget(name, target);
   if (result != kDosOk) return result;
+  // A FIFO, socket or block device is neither written to nor replaced.
+  if (target->exists && !S_ISREG(target->st.st_mode) && !IsSpecial(*target)) {
+    return kDosAccessDenied;
+  }
   if (target->exists && Fs().access(target->path.c_str(), W_OK) != 0) {
     return DosErrorFromErrno(errno, true);
   }

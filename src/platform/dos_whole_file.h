@@ -14,7 +14,8 @@ namespace platform {
 
 // Replaces the whole file name with contents (the drop-file write-back, the
 // DORINFO rewrite, MORV.CFG, SEMA.DAT, NODE<n>.RA). The new contents go into
-// a temporary file of a unique name in the same directory, created
+// a temporary file in the same directory ("<name>.~<pid>-<random>", the
+// random part from the kernel, so that its name cannot be foreseen), created
 // exclusively and never through a link; it gets the old file's mode, owner
 // and group (owner and group where the system allows it), is flushed to the
 // disk and is renamed over name in one step. Temporary files that dead

@@ -30,12 +30,6 @@ constexpr uid_t kNobody = 65534;
 
 class WholeFileTest : public DosFilesTest {
  protected:
-  // A symbolic link at relative that another user made (root's tests can
-  // give it an owner of their choice); false when that cannot be done here.
-  bool PlantLink(const std::string& target, std::string_view relative) {
-    std::filesystem::create_symlink(target, Path(relative));
-    return lchown(Path(relative).c_str(), kNobody, kNobody) == 0;
-  }
   struct stat StatOf(std::string_view relative) {
     struct stat st {};
     EXPECT_EQ(lstat(Path(relative).c_str(), &st), 0) << relative;
@@ -48,7 +42,8 @@ class WholeFileTest : public DosFilesTest {
 TEST_F(WholeFileTest, ALinkPlantedAtTheNameIsReplacedNotFollowed) {
   MakeFile("victim", "precious");
   MakeDir("line");
-  if (!PlantLink(Path("victim"), "line/DORINFO1.DEF")) GTEST_SKIP() << "needs root to plant";
+  std::string whyNot;
+  if (!PlantForeignLink(Path("victim"), "line/DORINFO1.DEF", &whyNot)) GTEST_SKIP() << whyNot;
   ASSERT_EQ(DosReplaceFile(Path("line/DORINFO1.DEF"), "new"), kDosOk);
   EXPECT_EQ(ReadFile("victim"), "precious");
   EXPECT_TRUE(S_ISREG(StatOf("line/DORINFO1.DEF").st_mode));
@@ -59,7 +54,8 @@ TEST_F(WholeFileTest, ALinkPlantedAtTheNameIsReplacedNotFollowed) {
 
 TEST_F(WholeFileTest, ALinkPlantedAtTheCaptureNameIsReplacedNotFollowed) {
   MakeFile("victim", "precious");
-  if (!PlantLink(Path("victim"), "DOOR.ANS")) GTEST_SKIP() << "needs root to plant";
+  std::string whyNot;
+  if (!PlantForeignLink(Path("victim"), "DOOR.ANS", &whyNot)) GTEST_SKIP() << whyNot;
   DosFile file;
   ASSERT_EQ(DosCreateReplacing(Path("DOOR.ANS"), &file), kDosOk);
   ASSERT_EQ(DosWrite(file, "captured", 8), kDosOk);
@@ -69,29 +65,26 @@ TEST_F(WholeFileTest, ALinkPlantedAtTheCaptureNameIsReplacedNotFollowed) {
   EXPECT_EQ(ReadFile("DOOR.ANS"), "captured");
 }
 
-// The number in the name of the next temporary file of this process.
-unsigned NextTemporaryNumber(const std::string& probe) {
-  test_support::FaultyFileCalls calls;
-  EXPECT_EQ(DosReplaceFile(probe, "p"), kDosOk);
-  for (const std::string& path : calls.Paths()) {
-    size_t mark = path.find(".~");
-    if (mark != std::string::npos) return std::stoul(path.substr(path.rfind('-') + 1)) + 1;
+// The temporary files a replacement tried to create, in order.
+std::vector<std::string> TemporariesTried(const test_support::FaultyFileCalls& calls) {
+  std::vector<std::string> tried;
+  for (size_t i = 0; i < calls.Names().size(); ++i) {
+    if (calls.Names()[i] == "open" && calls.Paths()[i].find(".~") != std::string::npos) {
+      tried.push_back(calls.Paths()[i]);
+    }
   }
-  ADD_FAILURE() << "no temporary file made";
-  return 0;
+  return tried;
 }
 
-// Links planted at every name a temporary file could take: the fixed names
-// of old (DORINFO1.TMP, SEMA.TMP) and the next fifty unique names of this
-// process. Each is passed over, never written through.
+// Links planted at every name a temporary file could take if it could be
+// foreseen: the fixed names of old (DORINFO1.TMP, SEMA.TMP) and
+// "<name>.~<pid>-0" to "-199". Each is passed over, never written through.
 TEST_F(WholeFileTest, LinksPlantedAtTemporaryNamesAreNeverWrittenThrough) {
   MakeFile("victim", "precious");
   MakeFile("line/DORINFO1.DEF", "old");
   std::filesystem::create_symlink(Path("victim"), Path("line/DORINFO1.TMP"));
   std::filesystem::create_symlink(Path("victim"), Path("line/SEMA.TMP"));
-  unsigned next = NextTemporaryNumber(Path("line/PROBE"));
-  std::filesystem::remove(Path("line/PROBE"));
-  for (unsigned n = next; n < next + 50; ++n) {
+  for (unsigned n = 0; n < 200; ++n) {
     std::filesystem::create_symlink(
         Path("victim"),
         Path("line/DORINFO1.DEF.~" + std::to_string(getpid()) + "-" + std::to_string(n)));
@@ -100,7 +93,47 @@ TEST_F(WholeFileTest, LinksPlantedAtTemporaryNamesAreNeverWrittenThrough) {
   EXPECT_EQ(ReadFile("victim"), "precious");
   EXPECT_EQ(ReadFile("line/DORINFO1.DEF"), "new");
   EXPECT_TRUE(S_ISREG(StatOf("line/DORINFO1.DEF").st_mode));
-  EXPECT_EQ(Entries("line").size(), 53u);  // the three kinds of link stay where they were
+  EXPECT_EQ(Entries("line").size(), 203u);  // the planted links stay where they were
+}
+
+// Each temporary name is "<name>.~<pid>-<random>", a new random part every
+// time; a name that is taken (made meanwhile by another program) is passed
+// over for another one.
+TEST_F(WholeFileTest, TemporaryNamesCarryThePidAndANewRandomPart) {
+  MakeFile("EXITINFO.BBS", "old");
+  std::vector<std::string> names;
+  for (int i = 0; i < 3; ++i) {
+    test_support::FaultyFileCalls calls;
+    ASSERT_EQ(DosReplaceFile(Path("EXITINFO.BBS"), "new"), kDosOk);
+    std::vector<std::string> tried = TemporariesTried(calls);
+    ASSERT_EQ(tried.size(), 1u);
+    names.push_back(tried[0]);
+  }
+  const std::string stem = Path("EXITINFO.BBS.~") + std::to_string(getpid()) + "-";
+  for (const std::string& name : names) {
+    ASSERT_EQ(name.substr(0, stem.size()), stem);
+    EXPECT_EQ(name.find_first_not_of("0123456789", stem.size()), std::string::npos) << name;
+  }
+  EXPECT_NE(names[0], names[1]);
+  EXPECT_NE(names[1], names[2]);
+
+  // The first create of a temporary file fails as on a name taken.
+  int create = 0;
+  {
+    test_support::FaultyFileCalls counting;
+    (void)DosReplaceFile(Path("EXITINFO.BBS"), "new");
+    for (size_t i = 0; i < counting.Names().size() && create == 0; ++i) {
+      if (counting.Paths()[i].find(".~") != std::string::npos) create = static_cast<int>(i) + 1;
+    }
+  }
+  ASSERT_GT(create, 0);
+  test_support::FaultyFileCalls taken({.callNumber = create, .error = EEXIST});
+  ASSERT_EQ(DosReplaceFile(Path("EXITINFO.BBS"), "newer"), kDosOk);
+  std::vector<std::string> tried = TemporariesTried(taken);
+  ASSERT_EQ(tried.size(), 2u);
+  EXPECT_NE(tried[0], tried[1]);
+  EXPECT_EQ(ReadFile("EXITINFO.BBS"), "newer");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"EXITINFO.BBS"});
 }
 
 // A file saved by root that belonged to the BBS's user keeps that owner,

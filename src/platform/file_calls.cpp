@@ -34,6 +34,12 @@ const FileCalls kHostCalls = {
     [](const char* path) { return ::opendir(path); },
     [](DIR* dir) { return ::readdir(dir); },
     [](DIR* dir) { return ::closedir(dir); },
+    [](int directory, const char* path, int flags, mode_t mode) {
+      return ::openat(directory, path, flags, mode);
+    },
+    [](int directory, const char* path, char* buffer, size_t size) {
+      return ::readlinkat(directory, path, buffer, size);
+    },
 };
 
 const FileCalls* inUse = &kHostCalls;

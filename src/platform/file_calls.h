@@ -33,6 +33,8 @@ struct FileCalls {
   DIR* (*opendir)(const char* path);
   struct dirent* (*readdir)(DIR* dir);
   int (*closedir)(DIR* dir);
+  int (*openat)(int directory, const char* path, int flags, mode_t mode);
+  ssize_t (*readlinkat)(int directory, const char* path, char* buffer, size_t size);
 };
 
 // The calls of the host itself.

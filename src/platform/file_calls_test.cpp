@@ -56,7 +56,7 @@ TEST_F(FileCallsTest, TheChosenCallFailsWithTheChosenError) {
       {"open", EACCES, false, kDosAccessDenied},     {"open", EMFILE, false, kDosTooManyOpenFiles},
       {"read", EIO, false, kDosReadFault},           {"write", EIO, false, kDosWriteFault},
       {"write", ENOSPC, false, kDosIncompleteWrite}, {"write", ENOSPC, true, kDosIncompleteWrite},
-      {"close", EIO, false, kDosWriteFault},
+      {"openat", EACCES, false, kDosAccessDenied},   {"close", EIO, false, kDosWriteFault},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.call) + " " + strerrorname_np(c.error));
@@ -71,9 +71,11 @@ TEST_F(FileCallsTest, TheChosenCallFailsWithTheChosenError) {
       return result != kDosOk ? result : closed;
     };
     std::vector<std::string> names = test_support::FileCallsOf([&] { (void)run(); });
-    auto at = std::find(names.begin(), names.end(), c.call);
-    ASSERT_NE(at, names.end());
-    FaultyFileCalls faults({static_cast<int>(at - names.begin()) + 1, "", c.error, c.shortWrite});
+    // The last such call is the file's own (the walk of its path opens and
+    // closes the directories before it).
+    auto at = std::find(names.rbegin(), names.rend(), c.call);
+    ASSERT_NE(at, names.rend());
+    FaultyFileCalls faults({static_cast<int>(names.rend() - at), "", c.error, c.shortWrite});
     EXPECT_EQ(run(), c.expected);
     EXPECT_EQ(faults.HitCall(), c.call);
   }

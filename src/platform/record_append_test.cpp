@@ -58,7 +58,11 @@ TEST_F(RecordAppendTest, AFailureAtEachFileCallLeavesTheWholeRecords) {
   const std::string before = "AAAAAAAAAABBBBBBBBBB";
   const std::string added = "CCCCCCCCCCDDDDDDDDDD";
   int calls = test_support::ForEachFailingFileCall(
-      [&] { MakeFile("MORV.DAT", before); }, [&] { return Append(Path("MORV.DAT"), added); },
+      [&] {
+        MakeFile("MORV.DAT", before);
+        MakeFile("MORV.LCK");  // the writers' lock file, there since the first /SAVE
+      },
+      [&] { return Append(Path("MORV.DAT"), added); },
       [&](const test_support::FaultRun& run) {
         SCOPED_TRACE(run.label);
         std::string now = ReadFile("MORV.DAT");
@@ -70,7 +74,7 @@ TEST_F(RecordAppendTest, AFailureAtEachFileCallLeavesTheWholeRecords) {
           // The last close comes after the records are on the disk.
           EXPECT_TRUE(now == before || (run.hitCall == "close" && now == before + added)) << now;
         }
-        EXPECT_EQ(Entries(), std::vector<std::string>{"MORV.DAT"});
+        EXPECT_EQ(Entries(), (std::vector<std::string>{"MORV.DAT", "MORV.LCK"}));
       });
   EXPECT_GE(calls, 5);
 }

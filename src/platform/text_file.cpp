@@ -14,6 +14,7 @@
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "platform/file_calls.h"
+#include "platform/host_open.h"
 
 namespace platform {
 namespace {
@@ -153,13 +154,9 @@ int TextOpenAppendOrCreate(std::string_view name, TextWriter* writer) {
   std::string hostPath;
   int result = ResolveForCreate(name, &hostPath);
   if (result != kDosOk) return result;
-  int fd = Fs().open(hostPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return errno == ENOENT ? kDosPathNotFound : DosErrorFromErrno(errno);
-  struct stat st;
-  if (Fs().fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    (void)Fs().close(fd);  // a directory: nothing was written to report on
-    return kDosAccessDenied;
-  }
+  int fd = -1;
+  result = OpenHostFile(hostPath, O_WRONLY | O_APPEND | O_CREAT, 0666, LinkRule::kTrustedOnly, &fd);
+  if (result != kDosOk) return result == kDosFileNotFound ? kDosPathNotFound : result;
   writer->file = DosFile{fd, hostPath};
   return kDosOk;
 }

@@ -4,6 +4,7 @@
 #include "session/session_init.h"
 
 #include "platform/crt.h"
+#include "platform/dos_lock.h"
 #include "platform/environment.h"
 #include "platform/exit_chain.h"
 #include "session/drop_exitinfo.h"
@@ -47,6 +48,9 @@ void SessionInit() {
   SessionInfo& info = Info();
   info.logFile.clear();
   ResetKeyQueue();  // the key queue starts empty
+
+  // A lock wait watches the carrier as every other wait does.
+  platform::SetLockWaitHook([] { SessionUpdateStatus(false); });
 
   initState.previousExitHandler = platform::CurrentExitHandler();
   platform::SetExitHandler(SessionShutdown);

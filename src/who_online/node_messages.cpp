@@ -2,7 +2,6 @@
 #include "who_online/node_messages.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 
 #include <array>
 #include <cerrno>
@@ -12,6 +11,7 @@
 #include "door/door_state.h"
 #include "door/exclusion_list.h"
 #include "platform/dos_error.h"
+#include "platform/dos_lock.h"
 #include "platform/dos_path.h"
 #include "platform/dos_whole_file.h"
 #include "platform/exit_chain.h"
@@ -74,27 +74,24 @@ void RemoveLinkAt(const std::string& fileName) {
   }
 }
 
-// Holds an advisory lock on the directory of the node message files while
-// one message is added, so that two lines writing to the same line at once
-// both reach it. Without a lockable directory the message is written anyway.
-class NodeDirectoryLock {
+// Holds the writers' lock of node messages (a lock file in the door's own
+// directory) while one message is added, so that two lines writing to the
+// same line at once both reach it. A lock that cannot be had within the
+// caller's bound is given up: the message is written anyway.
+class NodeMessageLock {
  public:
-  explicit NodeDirectoryLock(const std::string& fileName) {
-    std::string hostPath;
-    if (platform::ResolveForCreate(fileName, &hostPath) != platform::kDosOk) return;
-    const std::string directory = platform::DirectoryPart(hostPath);
-    fd_ = platform::Fs().open(directory.empty() ? "." : directory.c_str(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (fd_ >= 0) platform::Fs().flock(fd_, LOCK_EX);
+  NodeMessageLock() {
+    (void)platform::DosLockFile(door::State().programDirectory + "NODEMSG.LCK",
+                                platform::kCallerLockWaitSeconds, &lock_);
   }
-  ~NodeDirectoryLock() {
-    if (fd_ >= 0) platform::Fs().close(fd_);  // releases the lock
+  ~NodeMessageLock() {
+    if (lock_.fd >= 0) (void)platform::DosClose(lock_);  // releases the lock
   }
-  NodeDirectoryLock(const NodeDirectoryLock&) = delete;
-  NodeDirectoryLock& operator=(const NodeDirectoryLock&) = delete;
+  NodeMessageLock(const NodeMessageLock&) = delete;
+  NodeMessageLock& operator=(const NodeMessageLock&) = delete;
 
  private:
-  int fd_ = -1;
+  platform::DosFile lock_;
 };
 
 std::string ShownName(const formats::UserOnRecord& record) {
@@ -149,7 +146,7 @@ std::vector<formats::UserOnRecord> MessageReceivers(
 
 int DeliverNodeMessage(int line, std::string_view text) {
   const std::string fileName = NodeMessageFileName(line);
-  NodeDirectoryLock lock(fileName);
+  NodeMessageLock lock;
   RemoveLinkAt(fileName);
   std::string waiting;
   const int result = ReadWaitingMessage(fileName, &waiting);

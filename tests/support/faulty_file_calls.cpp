@@ -3,6 +3,8 @@
 // handed to the host's own call.
 #include "support/faulty_file_calls.h"
 
+#include <fcntl.h>
+
 #include <cstring>
 #include <map>
 
@@ -40,6 +42,15 @@ bool Fails(const char* name, const std::string& path) {
 std::string PathOf(int fd) {
   auto found = descriptorPaths.find(fd);
   return found == descriptorPaths.end() ? std::string() : found->second;
+}
+
+// The path a call relative to a directory descriptor names ("" names the
+// descriptor's own file).
+std::string AtPath(int directory, const char* path) {
+  if (path[0] == '/') return path;
+  std::string base = directory == AT_FDCWD ? "." : PathOf(directory);
+  if (path[0] == '\0') return base;
+  return base.empty() || base.back() == '/' ? base + path : base + "/" + path;
 }
 
 const platform::FileCalls kFaultyCalls = {
@@ -153,16 +164,29 @@ if (Fails("readdir", found == directoryPaths.end() ? std::string() : found->seco
 }
 return Host().readdir(dir);
 }  // namespace
-, [](DIR* dir) {
-  auto found = directoryPaths.find(dir);
-  bool failed = Fails("closedir", found == directoryPaths.end() ? std::string() : found->second);
-  int saved = errno;
-  directoryPaths.erase(dir);
-  int result = Host().closedir(dir);
-  if (!failed) return result;
-  errno = saved;
-  return -1;
-},
+,
+    [](DIR* dir) {
+      auto found = directoryPaths.find(dir);
+      bool failed =
+          Fails("closedir", found == directoryPaths.end() ? std::string() : found->second);
+      int saved = errno;
+      directoryPaths.erase(dir);
+      int result = Host().closedir(dir);
+      if (!failed) return result;
+      errno = saved;
+      return -1;
+    },
+    [](int directory, const char* path, int flags, mode_t mode) {
+      const std::string full = AtPath(directory, path);
+      if (Fails("openat", full)) return -1;
+      int fd = Host().openat(directory, path, flags, mode);
+      if (fd >= 0) descriptorPaths[fd] = full;
+      return fd;
+    },
+    [](int directory, const char* path, char* buffer, size_t size) -> ssize_t {
+      if (Fails("readlinkat", AtPath(directory, path))) return -1;
+      return Host().readlinkat(directory, path, buffer, size);
+    },
 };  // namespace test_support
 
 }  // namespace
