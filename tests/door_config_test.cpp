@@ -82,7 +82,7 @@ TEST(MorvCfgTest, WithAStdioLineTheEarlyRunTimeErrorGoesToStandardError) {
 }
 
 // On the sysop's terminal the early run-time error line stays readable: the
-// shell's prompt that follows the door comes on the row after it.
+// reason line follows it, and the shell's prompt comes on the row after that.
 TEST(MorvCfgTest, OnATerminalTheEarlyRunTimeErrorStaysAboveThePrompt) {
   Installation install;
   install.LayOutRemoteAccess2(LocalCaller(), DorInfoOnCom1());
@@ -111,8 +111,13 @@ TEST(MorvCfgTest, OnATerminalTheEarlyRunTimeErrorStaysAboveThePrompt) {
       kGenerousMs);
   ASSERT_TRUE(prompted) << pane.Capture();
   int prompt = promptRow(rows);
-  ASSERT_GT(prompt, 0) << pane.Capture();
-  EXPECT_TRUE(std::regex_match(Trimmed(rows[prompt - 1]), logLine)) << pane.Capture();
+  ASSERT_GT(prompt, 2) << pane.Capture();
+  // The reason is long enough to wrap onto a second row.
+  const int reason =
+      RowStartingWith(rows, "morv: " + install.programDir + "MORV.CFG: no such file");
+  ASSERT_GT(reason, 0) << pane.Capture();
+  EXPECT_LT(reason, prompt) << pane.Capture();
+  EXPECT_TRUE(std::regex_match(Trimmed(rows[reason - 1]), logLine)) << pane.Capture();
 }
 
 TEST(MorvCfgTest, ALongerFileLoadsAndIsLeftAsItIs) {

@@ -94,7 +94,10 @@ TEST(DemoBbsTest, LaysOutABbsOnWhichTheDoorRuns) {
 TEST(DemoBbsTest, HelpAndWrongArguments) {
   std::string out;
   EXPECT_EQ(RunProgram(BuildDir() + "/demo_bbs", {"--help"}, "", {}, &out), 0);
-  EXPECT_EQ(out.rfind("Usage: demo_bbs [--kind ra2|ra111|proboard|sbbs|ezycom] DIRECTORY\n", 0), 0u)
+  EXPECT_EQ(
+      out.rfind("Usage: demo_bbs [--kind ra2|ra111|proboard|sbbs|ezycom] [--remote] DIRECTORY\n",
+                0),
+      0u)
       << out;
   test_support::TempDir scratch;
   for (const std::vector<std::string>& arguments : {std::vector<std::string>{},
@@ -182,6 +185,55 @@ TEST_P(DemoKindTest, TestSessionRunsOnTheDemoOfTheKind) {
     ASSERT_GE(userOn.size(), 214u);
     EXPECT_EQ(userOn[101], 255);
     EXPECT_EQ(platform::GetPascalString(userOn.data(), 103, 10), "MORV");
+  }
+}
+
+// The demo of the kind with a remote caller (--remote): run-door hands the
+// door its caller on standard input and output, a socket here; the session
+// reaches the caller, and the drop files the door wrote back are those the
+// demo listed in drop-files, with the remote connect rate kept.
+TEST_P(DemoKindTest, RemoteCallerIsServedOnStandardInputAndOutput) {
+  const DemoKindCase& c = GetParam();
+  test_support::TempDir scratch;
+  const std::string demo = scratch.path();
+  std::string out;
+  ASSERT_EQ(
+      RunProgram(BuildDir() + "/demo_bbs", {"--kind", c.kind, "--remote", demo}, "", {}, &out), 0)
+      << out;
+  std::filesystem::copy_file(BuildDir() + "/morv", demo + "/morv");
+  std::string listed = demo + "/" + c.exitInfo + "\n";
+  if (c.dorInfo != nullptr) listed += demo + "/" + c.dorInfo + "\n";
+  EXPECT_EQ(ToText(test_support::ReadFile(demo + "/drop-files")), listed);
+  const Bytes exitInfoBefore = test_support::ReadFile(demo + "/" + c.exitInfo);
+  ASSERT_EQ(exitInfoBefore.size(), c.exitInfoSize);
+  EXPECT_EQ(platform::GetU16(exitInfoBefore.data(), 0), 19200);
+
+  int caller = -1;
+  int childEnd = -1;
+  ASSERT_TRUE(test_support::OpenSocketPair(&caller, &childEnd));
+  test_support::ChildOptions options;
+  options.program = demo + "/run-door";
+  options.arguments = {"/HANDLE"};
+  options.inheritedFds = {{childEnd, 0}, {childEnd, 1}};
+  options.stderrMode = test_support::StreamMode::kPipe;
+  test_support::ChildProcess door;
+  ASSERT_TRUE(test_support::StartChild(options, &door));
+  close(childEnd);
+  const std::string received = test_support::ReadToEnd(caller, kGenerousMs);
+  close(caller);
+  const std::string err = test_support::ReadToEnd(door.stderrFd, kGenerousMs);
+  EXPECT_EQ(test_support::WaitChild(door, kGenerousMs), 0) << err;
+  test_support::CloseChildStreams(door);
+  EXPECT_EQ(err, "");
+  EXPECT_NE(WithoutAnsi(received).find("Back to BBS ..."), std::string::npos) << received;
+  const Bytes exitInfo = test_support::ReadFile(demo + "/" + c.exitInfo);
+  ASSERT_EQ(exitInfo.size(), exitInfoBefore.size());
+  EXPECT_EQ(platform::GetU16(exitInfo.data(), 0), 19200);
+  if (c.dorInfo != nullptr) {
+    std::vector<std::string> dorInfo =
+        test_support::SplitLines(ToText(test_support::ReadFile(demo + "/" + c.dorInfo)));
+    ASSERT_EQ(dorInfo.size(), 11u);
+    EXPECT_EQ(dorInfo[3], "COM1");
   }
 }
 

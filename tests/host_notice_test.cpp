@@ -2,7 +2,7 @@
 // line each, beside the messages that stay as the BBS world knows them: a
 // line that cannot be opened, a drive without a mapping (for CONFIG.RA and
 // for the log), RA unset or naming a file, and a start-up failure of a door
-// without a console copied there. The caller's stream and the drop files
+// without a console explained there. The caller's stream and the drop files
 // stay exactly as before; where standard error is the caller's line nothing
 // is written to it.
 #include <fcntl.h>
@@ -19,9 +19,6 @@ namespace {
 const std::string kEveryKind =
     "the door reads the BBS name from CONFIG.RA in the directory that RA names, under every BBS "
     "kind";
-const std::string kFossilMessage =
-    "morv: \u00b7\u2219\u25a0 Fehler: Fossil-Treiber nicht gefunden oder nicht f\u00fcr COM1 "
-    "aktiviert!\n";
 
 void ExpectDropFilesUntouched(const Installation& install) {
   EXPECT_EQ(test_support::ReadFile(install.ExitInfoPath()),
@@ -50,7 +47,7 @@ TEST_P(LineReasonTest, NamesTheVariableItsValueAndTheSystemsReason) {
   ASSERT_TRUE(door.Start(install, {"/HANDLE"}, /*withLine=*/false, {{"MORV_COM1", value}}));
   EXPECT_EQ(door.Wait(), 0);
   EXPECT_EQ(door.Stdout(), "");
-  EXPECT_EQ(door.Stderr(), "morv: MORV_COM1=" + value + ": " + c.reason + "\n" + kFossilMessage);
+  EXPECT_EQ(door.Stderr(), "morv: MORV_COM1=" + value + ": " + c.reason + "\n");
   ExpectDropFilesUntouched(install);
   EXPECT_FALSE(test_support::PathExists(install.logFile));
 }
@@ -88,16 +85,57 @@ TEST(HostNoticeTest, UnsetLineVariableNamesTheSerialDevice) {
   ASSERT_TRUE(door.Start(install, {"/HANDLE"}, /*withLine=*/false));
   EXPECT_EQ(door.Wait(), 0);
   const std::string n = std::to_string(com);
-  EXPECT_EQ(door.Stderr(),
-            "morv: MORV_COM" + n + " is not set, so COM" + n + " is /dev/ttyS" +
-                std::to_string(com - 1) + ": " + reason +
-                "\n"
-                "morv: \u00b7\u2219\u25a0 Fehler: Fossil-Treiber nicht gefunden oder "
-                "nicht f\u00fcr COM" +
-                n + " aktiviert!\n");
+  EXPECT_EQ(door.Stderr(), "morv: MORV_COM" + n + " is not set, so COM" + n + " is /dev/ttyS" +
+                               std::to_string(com - 1) + ": " + reason + "\n");
   EXPECT_EQ(test_support::ReadFile(install.ExitInfoPath()),
             test_support::ExitInfoBbs(RemoteCaller()));
   EXPECT_EQ(ToText(test_support::ReadFile(install.DorInfoPath())), test_support::DorInfo(dorInfo));
+}
+
+// With MORV_COM1 unset the caller's line is /dev/ttyS0, which works, and
+// yet a Linux BBS that forgot MORV_COM1=stdio would leave its caller on a
+// blank screen: the host is told once which device the door took. The test
+// puts a pty of its own in place of /dev/ttyS0, in a mount namespace of the
+// door's alone (a user namespace too when not run as root).
+TEST(HostNoticeTest, UnsetLineVariableOfARemoteCallerNamesTheDeviceTaken) {
+  if (!test_support::PathExists("/dev/ttyS0")) GTEST_SKIP() << "this host has no /dev/ttyS0";
+  if (access("/usr/bin/unshare", X_OK) != 0) GTEST_SKIP() << "unshare (util-linux) is missing";
+  Installation install;
+  install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());
+  test_support::PtyPair line;
+  ASSERT_TRUE(test_support::OpenPtyPair(&line));
+  test_support::ChildOptions options;
+  options.program = "/usr/bin/unshare";
+  if (geteuid() != 0) options.arguments = {"--user", "--map-root-user"};
+  for (const char* argument : {"--mount", "--propagation", "private", "/bin/sh", "-c",
+                               "mount --bind \"$0\" /dev/ttyS0 || exit 99; exec \"$@\"",
+                               line.slaveName.c_str(), install.morv.c_str(), "/HANDLE"}) {
+    options.arguments.push_back(argument);
+  }
+  options.workingDirectory = install.lineDir;
+  options.stderrMode = test_support::StreamMode::kPipe;
+  options.environment = {{"RA", install.systemDir}};
+  test_support::ChildProcess child;
+  ASSERT_TRUE(test_support::StartChild(options, &child));
+  std::string received;
+  const bool farewell = test_support::ReadUntil(
+      line.master, &received,
+      [](const std::string& text) {
+        return WithoutAnsi(text).find("Back to BBS ...") != std::string::npos;
+      },
+      kGenerousMs);
+  const std::string err = test_support::ReadToEnd(child.stderrFd, kGenerousMs);
+  const int code = test_support::WaitChild(child, kGenerousMs);
+  test_support::CloseChildStreams(child);
+  test_support::ClosePtyPair(line);
+  if (code == 99) GTEST_SKIP() << "no mount namespace here to put a pty at /dev/ttyS0: " << err;
+  EXPECT_EQ(code, 0) << err;
+  EXPECT_TRUE(farewell) << received;
+  EXPECT_EQ(err,
+            "morv: MORV_COM1 is not set, so the caller's line COM1 is the serial device "
+            "/dev/ttyS0 (a BBS that hands the caller over on standard input and output sets "
+            "MORV_COM1=stdio)\n");
+  EXPECT_EQ(received.find("MORV_COM1"), std::string::npos) << received;
 }
 
 TEST(HostNoticeTest, UnmappedDriveOfTheConfigRaPathNamesTheVariable) {
@@ -109,7 +147,9 @@ TEST(HostNoticeTest, UnmappedDriveOfTheConfigRaPathNamesTheVariable) {
   EXPECT_EQ(door.CallerBytes(), "");
   EXPECT_EQ(door.Stderr(),
             "morv: C:\\RA\\CONFIG.RA: drive C: is not mapped; set MORV_DRIVE_C\n"
-            "morv: Error (03) opening C:\\RA\\CONFIG.RA !\n");
+            "morv: C:\\RA\\CONFIG.RA: a directory of the path is missing (or its drive letter "
+            "has no MORV_DRIVE_ mapping); " +
+                kEveryKind + "\n");
   ExpectDropFilesUntouched(install);
 }
 
@@ -161,9 +201,7 @@ TEST(HostNoticeTest, RaUnsetSaysThatEveryKindReadsConfigRaThroughIt) {
   ASSERT_TRUE(door.Start(install, {"/HANDLE"}, /*withLine=*/true, {{"RA", ""}}));
   EXPECT_EQ(door.Wait(), 0);
   EXPECT_EQ(door.CallerBytes(), "");
-  EXPECT_EQ(door.Stderr(), "morv: RA is not set; " + kEveryKind +
-                               "\n"
-                               "morv: Error (02) opening /CONFIG.RA !\n");
+  EXPECT_EQ(door.Stderr(), "morv: /CONFIG.RA: no such file; RA is not set; " + kEveryKind + "\n");
   ExpectDropFilesUntouched(install);
 }
 
@@ -175,15 +213,13 @@ TEST(HostNoticeTest, RaNamingAFileSaysSo) {
   ASSERT_TRUE(door.Start(install, {"/HANDLE"}, /*withLine=*/true, {{"RA", file}}));
   EXPECT_EQ(door.Wait(), 0);
   EXPECT_EQ(door.CallerBytes(), "");
-  EXPECT_EQ(door.Stderr(), "morv: RA=" + file + " names a file, not a directory; " + kEveryKind +
-                               "\n"
-                               "morv: Error (03) opening " +
-                               file + "/CONFIG.RA !\n");
+  EXPECT_EQ(door.Stderr(), "morv: " + file + "/CONFIG.RA: RA=" + file +
+                               " names a file, not a directory; " + kEveryKind + "\n");
 }
 
-// A daemon's door without a console: the German start-up message that only
-// the local screen showed reaches standard error too.
-TEST(HostNoticeTest, HeadlessStartUpFailureIsCopiedToStandardError) {
+// A daemon's door without a console: the start-up failure that only the
+// local screen showed in German is explained on standard error in English.
+TEST(HostNoticeTest, HeadlessStartUpFailureIsExplainedOnStandardError) {
   Installation install;
   install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());
   std::filesystem::remove(install.ExitInfoPath());
@@ -191,11 +227,11 @@ TEST(HostNoticeTest, HeadlessStartUpFailureIsCopiedToStandardError) {
   ASSERT_TRUE(door.Start(install, {"/HANDLE"}));
   EXPECT_EQ(door.Wait(), 0);
   EXPECT_EQ(door.CallerBytes(), "");
-  EXPECT_EQ(door.Stderr(),
-            "morv: \u00b7\u2219\u25a0 Fehler: Die EXITINFO.BBS wurde nicht im Line-Pfad " +
-                install.lineDir +
-                " gefunden!\n"
-                "morv:     Bitte das Door NUR direkt \u00fcber Menu-Typ 7 aufrufen!\n");
+  EXPECT_EQ(door.Stderr(), "morv: EXITINFO.BBS not found: " + install.lineDir +
+                               "EXITINFO.BBS: no such file; " + install.systemDir +
+                               "EXITINFO.BBS: no such file; the BBS starts the door in the "
+                               "line's directory, where it leaves the drop files; the system "
+                               "directory is the one its environment variable names\n");
 }
 
 TEST(HostNoticeTest, NothingOnStandardErrorInANormalRun) {

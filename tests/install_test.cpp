@@ -80,6 +80,11 @@ TEST(InstallTest, PutsBothProgramsAndBothManualPagesIntoThePrefix) {
       EXPECT_NE(shown.out.find(std::string("\n") + section + "\n"), std::string::npos)
           << page << ": " << section;
   }
+  // The entries that hand a TCP caller to the door, beside the programs' share.
+  const std::string listeners = prefix.path() + "/share/morv/listeners/";
+  EXPECT_TRUE(IsExecutableFile(listeners + "morv-tcp-line"));
+  for (const char* entry : {"inetd.conf", "xinetd.morv", "morv.socket", "morv@.service"})
+    EXPECT_TRUE(test_support::PathExists(listeners + entry)) << entry;
   // The door's page names every variable a sysop may have to set.
   Output door = RunCommand("/usr/bin/man", {"-l", prefix.path() + "/share/man/man1/morv.1"},
                            {{"MANWIDTH", "80"}, {"MANPAGER", "cat"}, {"LANG", "C.UTF-8"}});
@@ -155,6 +160,41 @@ TEST(InstallTest, ConfiguresWithoutGoogleTestWhenTheTestsAreLeftOut) {
     } else {
       EXPECT_NE(configure.err.find("-DMORV_TESTS=OFF"), std::string::npos) << configure.err;
     }
+  }
+}
+
+// CMake's own switch as packagers pass it, with GoogleTest hidden: the
+// configure succeeds and both programs build and run.
+TEST(InstallTest, BuildTestingOffBuildsBothProgramsWithoutGoogleTest) {
+  test_support::TempDir build;
+  Output configure =
+      RunCommand(MORV_CMAKE_COMMAND,
+                 {"--no-warn-unused-cli", "-S", MORV_SOURCE_DIR, "-B", build.path(),
+                  "-DBUILD_TESTING=OFF", "-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON",
+                  "-DCMAKE_BUILD_TYPE=Release", "-DCMAKE_CXX_COMPILER=" MORV_CXX_COMPILER});
+  ASSERT_EQ(configure.code, 0) << configure.out << configure.err;
+  EXPECT_EQ(configure.err, "") << configure.err;
+  Output made = RunCommand(MORV_CMAKE_COMMAND,
+                           {"--build", build.path(), "--target", "morv", "morvset", "-j8"});
+  ASSERT_EQ(made.code, 0) << made.out << made.err;
+  for (const char* program : {"morv", "morvset"}) {
+    Output version = RunCommand(build.path() + "/" + program, {"--version"});
+    EXPECT_EQ(version.out, std::string(program) + " (MORV) 1.00\n");
+  }
+  EXPECT_FALSE(test_support::PathExists(build.path() + "/tests/end_to_end_test"));
+}
+
+// The install the README gives, stripped: smaller programs that still run.
+TEST(InstallTest, StrippedInstallRuns) {
+  test_support::TempDir prefix;
+  Output install = RunCommand(MORV_CMAKE_COMMAND,
+                              {"--install", BuildDir(), "--prefix", prefix.path(), "--strip"});
+  ASSERT_EQ(install.code, 0) << install.out << install.err;
+  for (const char* program : {"morv", "morvset"}) {
+    const std::string path = prefix.path() + "/bin/" + program;
+    Output version = RunCommand(path, {"--version"});
+    EXPECT_EQ(version.out, std::string(program) + " (MORV) 1.00\n");
+    EXPECT_LT(fs::file_size(path), fs::file_size(BuildDir() + "/" + program)) << program;
   }
 }
 

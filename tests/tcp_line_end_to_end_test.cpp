@@ -18,8 +18,6 @@
 namespace door_e2e {
 namespace {
 
-const std::string kFossilNoticeStart = "morv: \u00b7\u2219\u25a0 Fehler: Fossil-Treiber";
-
 // The emulator's side: its listening port and the caller's connection it
 // accepted; both are closed at the end of the test.
 struct EmulatorPort {
@@ -121,15 +119,6 @@ TEST(TcpLineEndToEndTest, TelnetCallerHangingUpEndsTheDoorWithTheDropFilesBack) 
   EXPECT_NE(fcntl(port.connection, F_GETFL), -1);
 }
 
-// The first line of standard error; the second is the session's FOSSIL
-// message, copied there by a door without a console.
-void ExpectReasonThenFossilMessage(const std::string& stderrText, const std::string& reason) {
-  const std::string first = "morv: MORV_COM1=fd:tcp: " + reason + "\n";
-  EXPECT_EQ(stderrText.substr(0, first.size()), first) << stderrText;
-  EXPECT_EQ(stderrText.substr(first.size(), kFossilNoticeStart.size()), kFossilNoticeStart)
-      << stderrText;
-}
-
 TEST(TcpLineEndToEndTest, NoConnectionOrTwoWithoutAPortEndWithTheReason) {
   test_support::LoopbackListener first;
   test_support::LoopbackListener second;
@@ -165,7 +154,7 @@ TEST(TcpLineEndToEndTest, NoConnectionOrTwoWithoutAPortEndWithTheReason) {
         door.StartWithDescriptors(install, {"/HANDLE"}, c.descriptors, {{"MORV_COM1", "fd:tcp"}}));
     EXPECT_EQ(door.Wait(), 0);
     EXPECT_EQ(door.Stdout(), "");
-    ExpectReasonThenFossilMessage(door.Stderr(), c.reason);
+    EXPECT_EQ(door.Stderr(), "morv: MORV_COM1=fd:tcp: " + c.reason + "\n");
     EXPECT_EQ(test_support::ReadFile(install.ExitInfoPath()),
               test_support::ExitInfoBbs(RemoteCaller()));
     EXPECT_FALSE(test_support::PathExists(install.logFile));

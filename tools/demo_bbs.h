@@ -46,9 +46,11 @@ struct DemoLayout {
 };
 
 // Lays out the BBS of the kind below root (created when missing). The
-// demo caller is on line 1 at the local console. False, with *error set,
-// when a directory or file cannot be written.
-bool LayOutDemoBbs(DemoKind kind, const std::string& root, DemoLayout* layout, std::string* error);
+// demo caller is on line 1, at the local console or, when remote, on COM1
+// at 19200 bps. False, with *error set, when a directory or file cannot be
+// written.
+bool LayOutDemoBbs(DemoKind kind, const std::string& root, bool remote, DemoLayout* layout,
+                   std::string* error);
 
 // The shell command that starts the door as the BBS would, with the options:
 // cd <line> && VAR=value ... <root>/morv <options>.

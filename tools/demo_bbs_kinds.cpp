@@ -21,14 +21,19 @@ constexpr size_t kNameOnlyConfigRaSize = 4096;
 constexpr uint16_t kUserRecord = 2;  // the caller's record in the user file
 constexpr size_t kUserRecords = 4;
 
-// DORINFO1.DEF / DORINFO<n>.DEF of the demo caller at the local console.
-DorInfoFields CallerDorInfo() {
+// A remote demo caller's connect rate, on COM1; the local one has rate 0
+// on COM0.
+constexpr uint16_t kRemoteRate = 19200;
+
+// DORINFO1.DEF / DORINFO<n>.DEF of the demo caller, at the local console or
+// remote.
+DorInfoFields CallerDorInfo(bool remote) {
   DorInfoFields dorInfo;
   dorInfo.bbsName = "HARBOUR LIGHTS BBS";
   dorInfo.sysopFirstName = "SAM";
   dorInfo.sysopLastName = "SYSOP";
-  dorInfo.comLine = "COM0";
-  dorInfo.baudLine = "0 BAUD,N,8,1";
+  dorInfo.comLine = remote ? "COM1" : "COM0";
+  dorInfo.baudLine = std::to_string(remote ? kRemoteRate : 0) + " BAUD,N,8,1";
   dorInfo.firstName = "MARA";
   dorInfo.lastName = "LINDQVIST";
   dorInfo.location = "KALLBY";
@@ -37,9 +42,9 @@ DorInfoFields CallerDorInfo() {
   return dorInfo;
 }
 
-ExitInfoBbsFields CallerExitInfo() {
+ExitInfoBbsFields CallerExitInfo(bool remote) {
   ExitInfoBbsFields exitInfo;
-  exitInfo.baudRate = 0;  // a caller at the local console
+  exitInfo.baudRate = remote ? kRemoteRate : 0;  // 0: a caller at the local console
   exitInfo.userName = kDemoCallerName;
   exitInfo.userAlias = kDemoCallerAlias;
   exitInfo.lastCallTime = "19:40";
@@ -49,9 +54,9 @@ ExitInfoBbsFields CallerExitInfo() {
   return exitInfo;
 }
 
-ExitInfoShortFields CallerShortExitInfo() {
+ExitInfoShortFields CallerShortExitInfo(bool remote) {
   ExitInfoShortFields exitInfo;
-  exitInfo.baudRate = 0;
+  exitInfo.baudRate = remote ? kRemoteRate : 0;
   exitInfo.userName = kDemoCallerName;
   exitInfo.timeLeftMinutes = kDemoCallerMinutesLeft;
   exitInfo.userRecord = kUserRecord;
@@ -78,36 +83,36 @@ std::string MakeDirectory(const std::string& path) {
   return path;
 }
 
-void LayOutRemoteAccess(DemoLayout& layout, bool version111) {
+void LayOutRemoteAccess(DemoLayout& layout, bool version111, bool remote) {
   const std::string& system = layout.systemDirectory;
   layout.logFile = system + "/RA.LOG";
   WriteDoorBbsFiles(system, version111 ? kConfigRa111Size : kConfigRa2Size, layout.logFile);
   if (version111) {
     WriteUsersXiBbs(system, kUserRecords);
-    WriteExitInfoRa111(layout.lineDirectory, CallerShortExitInfo());
+    WriteExitInfoRa111(layout.lineDirectory, CallerShortExitInfo(remote));
   } else {
-    WriteExitInfoBbs(layout.lineDirectory, CallerExitInfo());
+    WriteExitInfoBbs(layout.lineDirectory, CallerExitInfo(remote));
   }
-  WriteDorInfo(layout.lineDirectory, "DORINFO1.DEF", CallerDorInfo());
+  WriteDorInfo(layout.lineDirectory, "DORINFO1.DEF", CallerDorInfo(remote));
   layout.environment = {{"RA", system}};
   layout.exitInfoFile = layout.lineDirectory + "/EXITINFO.BBS";
   layout.dorInfoFile = layout.lineDirectory + "/DORINFO1.DEF";
 }
 
-void LayOutProBoard(DemoLayout& layout, const std::string& ra) {
+void LayOutProBoard(DemoLayout& layout, const std::string& ra, bool remote) {
   const std::string& system = layout.systemDirectory;
   layout.logFile = system + "/PROBOARD.LOG";
   WriteDoorBbsFiles(ra, kNameOnlyConfigRaSize, layout.logFile);
   WriteConfigPro(system, {.sysopName = kDemoSysopName});
-  WriteModemPro(system, {.comPort = 1});  // DORINFO1.DEF's COM0 replaces it
-  WriteExitInfoBbs(layout.lineDirectory, CallerExitInfo());
-  WriteDorInfo(layout.lineDirectory, "DORINFO1.DEF", CallerDorInfo());
+  WriteModemPro(system, {.comPort = 1});  // DORINFO1.DEF's COM port replaces it
+  WriteExitInfoBbs(layout.lineDirectory, CallerExitInfo(remote));
+  WriteDorInfo(layout.lineDirectory, "DORINFO1.DEF", CallerDorInfo(remote));
   layout.environment = {{"PROBOARD", system}, {"RA", ra}};
   layout.exitInfoFile = layout.lineDirectory + "/EXITINFO.BBS";
   layout.dorInfoFile = layout.lineDirectory + "/DORINFO1.DEF";
 }
 
-void LayOutSbbs(DemoLayout& layout, const std::string& ra) {
+void LayOutSbbs(DemoLayout& layout, const std::string& ra, bool remote) {
   const std::string& system = layout.systemDirectory;
   layout.logFile = layout.lineDirectory + "/SBBS.LOG";
   WriteDoorBbsFiles(ra, kNameOnlyConfigRaSize, layout.logFile);
@@ -115,8 +120,8 @@ void LayOutSbbs(DemoLayout& layout, const std::string& ra) {
   WriteConfigBbs(system, {.sysopName = kDemoSysopName});
   // SBBS keeps one DORINFO<n>.DEF per line in its system directory; the door
   // finds the caller's by the name in it.
-  WriteDorInfo(system, "DORINFO1.DEF", CallerDorInfo());
-  DorInfoFields otherLine = CallerDorInfo();
+  WriteDorInfo(system, "DORINFO1.DEF", CallerDorInfo(remote));
+  DorInfoFields otherLine = CallerDorInfo(false);
   otherLine.comLine = "COM2";
   otherLine.baudLine = "14400 BAUD,N,8,1";
   otherLine.firstName = "OLAF";
@@ -124,13 +129,13 @@ void LayOutSbbs(DemoLayout& layout, const std::string& ra) {
   otherLine.location = "NORDHAVEN";
   otherLine.minutesLine = "30";
   WriteDorInfo(system, "DORINFO2.DEF", otherLine);
-  WriteExitInfoSbbs(layout.lineDirectory, CallerShortExitInfo());
+  WriteExitInfoSbbs(layout.lineDirectory, CallerShortExitInfo(remote));
   layout.environment = {{"SBBS", system}, {"RA", ra}};
   layout.exitInfoFile = layout.lineDirectory + "/EXITINFO.BBS";
   layout.dorInfoFile = system + "/DORINFO1.DEF";
 }
 
-void LayOutEzyCom(DemoLayout& layout, const std::string& ra) {
+void LayOutEzyCom(DemoLayout& layout, const std::string& ra, bool remote) {
   const std::string& system = layout.systemDirectory;
   const std::string logs = MakeDirectory(system + "/LOGS");
   layout.logFile = logs + "/EZY1.LOG";
@@ -139,7 +144,8 @@ void LayOutEzyCom(DemoLayout& layout, const std::string& ra) {
   WriteConstantEzy(system, {.sysopName = kDemoSysopName});
   WriteConfigEzy(system, "CONFIG.EZY", {.logDirectory = logs});
   ExitInfoEzyFields exitInfo;
-  exitInfo.baudRate = 0;  // at the local console: only the rate decides for EzyCom
+  // 0: at the local console (only the rate decides for EzyCom)
+  exitInfo.baudRate = remote ? kRemoteRate : 0;
   exitInfo.comPort = 1;
   exitInfo.userName = kDemoCallerName;
   exitInfo.userAlias = kDemoCallerAlias;
@@ -174,7 +180,8 @@ const DemoKindName& DemoKindNameOf(DemoKind kind) {
   return kDemoKinds[0];
 }
 
-bool LayOutDemoBbs(DemoKind kind, const std::string& root, DemoLayout* layout, std::string* error) {
+bool LayOutDemoBbs(DemoKind kind, const std::string& root, bool remote, DemoLayout* layout,
+                   std::string* error) {
   try {
     fs::path rootPath = fs::absolute(root).lexically_normal();
     if (!rootPath.has_filename()) rootPath = rootPath.parent_path();  // a trailing separator
@@ -188,28 +195,31 @@ bool LayOutDemoBbs(DemoKind kind, const std::string& root, DemoLayout* layout, s
       case DemoKind::kRemoteAccess111:
         result.systemDirectory = ra;
         result.lineDirectory = MakeDirectory(ra + "/LINE1");
-        LayOutRemoteAccess(result, kind == DemoKind::kRemoteAccess111);
+        LayOutRemoteAccess(result, kind == DemoKind::kRemoteAccess111, remote);
         break;
       case DemoKind::kProBoard:
         result.systemDirectory = MakeDirectory(result.doorDirectory + "/PB");
         result.lineDirectory = MakeDirectory(result.systemDirectory + "/LINE1");
-        LayOutProBoard(result, ra);
+        LayOutProBoard(result, ra, remote);
         break;
       case DemoKind::kSbbs:
         result.systemDirectory = MakeDirectory(result.doorDirectory + "/SBBS");
         result.lineDirectory = MakeDirectory(result.systemDirectory + "/LINE1");
-        LayOutSbbs(result, ra);
+        LayOutSbbs(result, ra, remote);
         break;
       case DemoKind::kEzyCom:
         // EzyCom's drop file is read from the system directory and written
         // back to the door's working directory: the node runs its doors there.
         result.systemDirectory = MakeDirectory(result.doorDirectory + "/EZY");
         result.lineDirectory = result.systemDirectory;
-        LayOutEzyCom(result, ra);
+        LayOutEzyCom(result, ra, remote);
         break;
     }
     // The semaphore table names its busy files on drive C:, as a DOS mailer would.
     result.environment.emplace_back("MORV_DRIVE_C", result.doorDirectory);
+    // A remote caller's connection on standard input and output, as a Linux
+    // BBS (or a listener such as socat or inetd) hands it to the door.
+    if (remote) result.environment.emplace_back("MORV_COM1", "stdio");
     *layout = std::move(result);
     return true;
   } catch (const std::exception& failure) {

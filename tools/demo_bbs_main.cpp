@@ -13,16 +13,20 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: demo_bbs [--kind ra2|ra111|proboard|sbbs|ezycom] DIRECTORY\n"
+    "Usage: demo_bbs [--kind ra2|ra111|proboard|sbbs|ezycom] [--remote] DIRECTORY\n"
     "Lays out a small demo BBS (\"Harbour Lights BBS\") of the kind in DIRECTORY\n"
     "(created when missing; RemoteAccess 2.0x without --kind): the door's own\n"
     "files (MORV.CFG, SEMA.DAT, MV_BNAME.CTL) where morv and morvset go, the BBS's\n"
     "configuration, users online and recent calls, and the drop files of a caller\n"
-    "on line 1 at the local console. DIRECTORY/run-door then starts the door there\n"
-    "as the BBS would, its arguments being the door's options.\n"
+    "on line 1 at the local console (with --remote: on COM1 at 19200 bps).\n"
+    "DIRECTORY/run-door then starts the door there as the BBS would, its arguments\n"
+    "being the door's options; for a remote caller it sets MORV_COM1=stdio, the\n"
+    "caller's connection on standard input and output. DIRECTORY/drop-files lists\n"
+    "the drop files of the call, one a line.\n"
     "\n"
     "  --kind KIND   ra2 (RemoteAccess 2.0x), ra111 (RemoteAccess 1.11),\n"
     "                proboard (ProBoard 2.0x), sbbs (SBBS 1.17-3), ezycom (EzyCom 1.02)\n"
+    "  --remote      the caller is remote, on COM1, instead of at the local console\n"
     "  --help        this text\n";
 
 int Usage(FILE* stream, int code) {
@@ -42,9 +46,14 @@ bool WriteScript(const std::string& path, const std::string& text) {
 int main(int argc, char** argv) {
   demo_bbs::DemoKind kind = demo_bbs::DemoKind::kRemoteAccess2;
   std::string directory;
+  bool remote = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view argument = argv[i];
     if (argument == "--help") return Usage(stdout, 0);
+    if (argument == "--remote") {
+      remote = true;
+      continue;
+    }
     if (argument == "--kind" && i + 1 < argc) {
       auto named = demo_bbs::DemoKindFromOption(argv[++i]);
       if (!named) {
@@ -62,8 +71,18 @@ int main(int argc, char** argv) {
 
   demo_bbs::DemoLayout layout;
   std::string error;
-  if (!demo_bbs::LayOutDemoBbs(kind, directory, &layout, &error)) {
+  if (!demo_bbs::LayOutDemoBbs(kind, directory, remote, &layout, &error)) {
     std::fprintf(stderr, "demo_bbs: %s\n", error.c_str());
+    return 1;
+  }
+  // The drop files the BBS writes for each call, for a listener that hands
+  // it one call after another.
+  std::ofstream dropFiles(layout.doorDirectory + "/drop-files", std::ios::trunc);
+  dropFiles << layout.exitInfoFile << "\n";
+  if (!layout.dorInfoFile.empty()) dropFiles << layout.dorInfoFile << "\n";
+  dropFiles.close();
+  if (!dropFiles.good()) {
+    std::fprintf(stderr, "demo_bbs: cannot write %s/drop-files\n", layout.doorDirectory.c_str());
     return 1;
   }
   const std::string script = layout.doorDirectory + "/run-door";
@@ -79,6 +98,6 @@ int main(int argc, char** argv) {
   std::printf("  line directory    %s  (the door starts here)\n", layout.lineDirectory.c_str());
   std::printf("Start the door with %s/run-door OPTIONS..., that is:\n",
               layout.doorDirectory.c_str());
-  std::printf("  %s\n", demo_bbs::DoorCommand(layout, {"/TEST", "/HANDLE"}).c_str());
+  std::printf("  %s\n", demo_bbs::DoorCommand(layout, {"/WHO"}).c_str());
   return 0;
 }

@@ -11,8 +11,10 @@
 #include "door/door_state.h"
 #include "door/exclusion_list.h"
 #include "platform/byte_fields.h"
+#include "platform/dos_error.h"
 #include "platform/dos_file.h"
 #include "platform/exit_chain.h"
+#include "platform/file_run_error.h"
 #include "session/session_output.h"
 #include "session/utility.h"
 #include "text/whole_number.h"
@@ -101,6 +103,10 @@ void ShowArchiveList(std::string_view title, const ArchiveFilter& filter, bool d
     WriteCallerRow(ArchiveRowFirstPiece(row, dayFirst), RowLocationPiece(row));
   });
   if (failure.stage == door::FileStage::kOpening) {
+    platform::FileFailureReason(failure.error, failure.fileName,
+                                failure.error == platform::kDosFileNotFound
+                                    ? "morv /SAVE creates the archive (a nightly event of the BBS)"
+                                    : "");
     session::SessionWriteLine();
     door::WriteClassColoured("Error (" + session::TwoDigits(failure.error) + ") opening " +
                              failure.fileName + " !");
@@ -108,7 +114,7 @@ void ShowArchiveList(std::string_view title, const ArchiveFilter& filter, bool d
     session::SessionWriteLine();
     platform::Halt(0);
   }
-  if (failure) platform::RunError(failure.error);
+  if (failure) platform::RunFileError(failure.error, failure.fileName);
   EndList();
 }
 

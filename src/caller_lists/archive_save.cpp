@@ -23,6 +23,7 @@
 #include "platform/dos_error.h"
 #include "platform/dos_lock.h"
 #include "platform/exit_chain.h"
+#include "platform/file_run_error.h"
 #include "platform/record_append.h"
 #include "session/bbs_detect.h"
 #include "session/session_output.h"
@@ -129,6 +130,13 @@ void SaveNewCalls() {
       platform::DosOpen(bbsDirectory + "LASTCALL.BBS", platform::kOpenReadOnly, &lastCallFile);
   CloseOnScopeExit closeLastCall{lastCallFile};
   if (error != 0) {
+    platform::FileFailureReason(
+        error, bbsDirectory + "LASTCALL.BBS",
+        "/SAVE archived nothing" +
+            (kind == 0 ? "; LASTCALL.BBS was looked for in the current directory, as no BBS was "
+                         "found (" +
+                             session::NoBbsFoundCause() + ")"
+                       : std::string()));
     door::WriteClassColoured("Error (" + session::TwoDigits(error) + ") opening " + bbsDirectory +
                              "LASTCALL.BBS !");
     session::SessionWriteLine();
@@ -138,7 +146,9 @@ void SaveNewCalls() {
 
   platform::DosFile archive;
   CloseOnScopeExit closeArchive{archive};
-  EndOnError(OpenArchive(door::State().programDirectory + "MORV.DAT", &archive));
+  const std::string archiveName = door::State().programDirectory + "MORV.DAT";
+  error = OpenArchive(archiveName, &archive);
+  if (error != 0) platform::RunFileError(error, archiveName, "/SAVE archived nothing");
   EndOnError(platform::DosLockExclusive(archive));
   // Another line's /SAVE may have held the lock meanwhile, and the BBS may
   // have replaced LASTCALL.BBS since it was opened: its calls are read as

@@ -7,6 +7,7 @@
 #include "door/exclusion_list.h"
 #include "formats/last_call_record.h"
 #include "platform/exit_chain.h"
+#include "platform/file_run_error.h"
 
 namespace caller_lists {
 
@@ -30,7 +31,7 @@ void ShowTodayList() {
     BeforeRow(pages);
     WriteCallerRow(TodayRowFirstPiece(row), RowLocationPiece(row));
   });
-  if (failure) platform::RunError(failure.error);
+  if (failure) platform::RunFileError(failure.error, failure.fileName);
   EndList();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/crt.h"
 #include "platform/dos_file.h"
 #include "platform/exit_chain.h"
+#include "platform/file_run_error.h"
 #include "textui/class_colour_writer.h"
 #include "textui/direct_screen.h"
 #include "textui/menu.h"
@@ -42,7 +43,7 @@ void LoadConfig() {
   std::string name = ConfigFileName();
   if (platform::FileExists(name)) {
     int rc = formats::ReadConfigFile(name, &editorConfig, platform::kOpenReadWrite);
-    if (rc != 0) platform::RunError(rc);
+    if (rc != 0) platform::RunFileError(rc, name, "the editor opens it for reading and writing");
   } else {
     editorConfig = formats::DefaultConfigRecord();
   }
@@ -79,8 +80,9 @@ void ClearMenuArea() {
   platform::CrtWriteLine();
   platform::CrtWriteLine();
   int rc = formats::WriteConfigFile(ConfigFileName(), editorConfig);
-  if (rc == 0) rc = CreateSemaphoreTableIfMissing();
-  if (rc != 0) platform::RunError(rc);
+  if (rc != 0) platform::RunFileError(rc, ConfigFileName(), "the changes were not saved");
+  rc = CreateSemaphoreTableIfMissing();
+  if (rc != 0) platform::RunFileError(rc, SemaphoreTableName());
   platform::Halt(0);
 }
 

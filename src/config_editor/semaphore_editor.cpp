@@ -21,6 +21,7 @@
 #include "formats/semaphore_table.h"
 #include "platform/crt.h"
 #include "platform/exit_chain.h"
+#include "platform/file_run_error.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
 #include "text/text_utility.h"
@@ -52,7 +53,7 @@ void Beep() { platform::Tone(1500, 50); }
 
 // A failed file operation ends the program with its error.
 void Check(int rc) {
-  if (rc != 0) platform::RunError(rc);
+  if (rc != 0) platform::RunFileError(rc, SemaphoreTableName());
 }
 
 int CountRecords() {

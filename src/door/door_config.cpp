@@ -2,7 +2,9 @@
 #include "door/door_config.h"
 
 #include "door/door_state.h"
+#include "platform/dos_error.h"
 #include "platform/exit_chain.h"
+#include "platform/file_run_error.h"
 
 namespace door {
 namespace {
@@ -17,7 +19,12 @@ FileFailure LoadConfig() {
 }
 
 void ReadConfig() {
-  if (FileFailure failure = LoadConfig()) platform::RunError(failure.error);
+  if (FileFailure failure = LoadConfig()) {
+    platform::RunFileError(failure.error, failure.fileName,
+                           failure.error == platform::kDosFileNotFound
+                               ? "morvset (beside morv) creates it: choose EXIT & SAVE"
+                               : "");
+  }
 }
 
 const formats::ConfigRecord& Config() { return config; }

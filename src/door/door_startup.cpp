@@ -12,15 +12,16 @@
 #include "door/door_state.h"
 #include "door/exclusion_list.h"
 #include "door/option_dispatch.h"
+#include "formats/config_ra_record.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
 #include "platform/exit_chain.h"
+#include "platform/file_run_error.h"
 #include "platform/host_notice.h"
 #include "session/session_init.h"
 #include "session/session_output.h"
 #include "session/session_startup.h"
-#include "session/session_startup_local.h"
 #include "session/useron_activity.h"
 #include "session/utility.h"
 
@@ -48,30 +49,27 @@ constexpr const char* kUsageText[] = {
 
 constexpr uint16_t kFarewellDelayMs = 100;
 
-// For the person at the host: RA decides where CONFIG.RA is read also when
-// another BBS kind started the door, which the error line does not tell.
-void NoteWhyConfigRaFailed(int error, bool reading) {
+// For the person at the host: the file and its cause, and that RA decides
+// where CONFIG.RA is read also when another BBS kind started the door,
+// which the error line does not tell.
+void GiveConfigRaReason(int error, bool reading) {
   constexpr std::string_view kEveryKind =
       "the door reads the BBS name from CONFIG.RA in the directory that RA names, under every "
       "BBS kind";
   const std::string ra = platform::GetEnv("RA");
-  std::string reason;
+  const std::string name = State().raDirectory + "CONFIG.RA";
+  std::string cause = reading ? platform::FileFailureCause(error, platform::HostPathOf(name),
+                                                           formats::kConfigRaSharedSize)
+                              : platform::DosErrorCause(error);
   platform::DosFile file;
   if (ra.empty()) {
-    reason = "RA is not set";
-  } else if (platform::DriveIsUnmapped(ra)) {
-    return;  // the drive's own notice says what to set
-  } else if (reading) {
-    reason = "RA=" + ra + ": CONFIG.RA there cannot be read whole (error " +
-             session::TwoDigits(error) + ")";
-  } else if (platform::DosOpen(ra, platform::kOpenReadOnly, &file) == 0) {
+    cause += "; RA is not set";
+  } else if (!reading && !platform::DriveIsUnmapped(ra) &&
+             platform::DosOpen(ra, platform::kOpenReadOnly, &file) == 0) {
     (void)platform::DosClose(file);  // only asked whether it is a file
-    reason = "RA=" + ra + " names a file, not a directory";
-  } else {
-    reason =
-        "RA=" + ra + ": no CONFIG.RA can be opened there (error " + session::TwoDigits(error) + ")";
+    cause = "RA=" + ra + " names a file, not a directory";
   }
-  platform::HostNotice(reason + "; " + std::string(kEveryKind));
+  platform::HostReason(platform::HostPathOf(name), cause + "; " + std::string(kEveryKind));
 }
 
 [[noreturn]] void FailConfigRa(int error, std::string_view action) {
@@ -79,8 +77,7 @@ void NoteWhyConfigRaFailed(int error, bool reading) {
                               " " + State().raDirectory + "CONFIG.RA !";
   WriteClassColoured(message);
   session::SessionWriteLine();
-  NoteWhyConfigRaFailed(error, action == "reading");
-  session::CopyForTheHostWhenHeadless({message});
+  GiveConfigRaReason(error, action == "reading");
   platform::Halt(0);
 }
 
@@ -115,7 +112,7 @@ void ReadBbsName() {
   if (!failure) return;
   if (failure.stage == FileStage::kOpening) FailConfigRa(failure.error, "opening");
   if (failure.stage == FileStage::kReading) FailConfigRa(failure.error, "reading");
-  platform::RunError(failure.error);
+  platform::RunFileError(failure.error, failure.fileName);
 }
 
 void RunDoor() {

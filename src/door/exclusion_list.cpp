@@ -4,6 +4,7 @@
 
 #include "door/door_state.h"
 #include "platform/exit_chain.h"
+#include "platform/file_run_error.h"
 #include "platform/text_file.h"
 
 namespace door {
@@ -29,7 +30,8 @@ FileFailure ReadExclusionList(std::string_view fileName) {
 }
 
 void LoadExclusionList(std::string_view fileName) {
-  if (FileFailure failure = ReadExclusionList(fileName)) platform::RunError(failure.error);
+  if (FileFailure failure = ReadExclusionList(fileName))
+    platform::RunFileError(failure.error, failure.fileName);
 }
 
 void ReleaseExclusionList() {

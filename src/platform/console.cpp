@@ -187,11 +187,29 @@ void AttributeToCurses(uint8_t attr, attr_t& mode, short& pair) {
   if ((fg & 8) != 0) mode |= A_BOLD;
 }
 
-// The row (0-based) where the shell carries on after the program: the
-// cursor's row, or the one below when the cursor is not at column 1.
+// True when a row of screen memory shows anything: a character other than
+// a blank, or a background colour.
+bool RowShows(const uint8_t* memory, int row) {
+  const uint8_t* cells = memory + static_cast<size_t>(row) * kScreenColumns * 2;
+  for (int column = 0; column < kScreenColumns; ++column) {
+    const uint8_t ch = cells[column * 2];
+    if ((ch != ' ' && ch != 0) || (cells[column * 2 + 1] & 0x70) != 0) return true;
+  }
+  return false;
+}
+
+// The row (0-based) where the shell carries on after the program: below
+// the last row of the last screen that shows anything (after a lost
+// carrier the cursor may stand mid-screen), and at least the cursor's row,
+// or the one below it when the cursor is not at column 1.
 int ShellRow() {
   int row = CrtCursorRow() - 1;
-  return CrtCursorColumn() > 1 ? row + 1 : row;
+  if (CrtCursorColumn() > 1) ++row;
+  const uint8_t* memory = ScreenMemory();
+  for (int last = kScreenRows - 1; last >= row && last >= 0; --last) {
+    if (RowShows(memory, last)) return last + 1;
+  }
+  return row;
 }
 
 void CopyBytes(const std::string& bytes, char* target, size_t capacity, size_t& length) {

@@ -77,11 +77,14 @@ void ExpectAttribute(const PaneCell& cell, uint8_t attr, const std::string& wher
   EXPECT_EQ(cell.blink, (attr & 0x80) != 0) << where << " blink";
 }
 
-void ExpectPicture(const std::string& captureWithEscapes) {
+// The picture, moved up by `scrolled` rows (at the end the shell's prompt
+// takes the row below the last one; what went off the top is not looked for).
+void ExpectPicture(const std::string& captureWithEscapes, int scrolled = 0) {
   std::vector<PaneCells> rows = test_support::ParsePaneCells(captureWithEscapes);
   ASSERT_GE(rows.size(), 25u) << captureWithEscapes;
   for (const ExpectedText& text : kPicture) {
-    const PaneCells& row = rows[text.row - 1];
+    if (text.row <= scrolled) continue;
+    const PaneCells& row = rows[text.row - 1 - scrolled];
     std::string where =
         "row " + std::to_string(text.row) + " column " + std::to_string(text.column);
     size_t length = Characters(text.utf8);
@@ -149,7 +152,9 @@ class ConsoleTmuxTest : public ::testing::TestWithParam<const char*> {
     EXPECT_TRUE(HasFlag(all, "echo")) << all;
     EXPECT_TRUE(HasFlag(all, "icanon")) << all;
     EXPECT_EQ(pane.Display("#{alternate_on}"), "0");
-    ExpectPicture(pane.CaptureWithEscapes());
+    // The picture reaches row 25, so the terminal scrolled by one row for
+    // the shell to carry on below it.
+    ExpectPicture(pane.CaptureWithEscapes(), 1);
   }
 
   test_support::TempDir notes_;
@@ -170,8 +175,9 @@ TEST_P(ConsoleTmuxTest, ShowsGlyphsAndColoursAndLeavesTheLastScreen) {
   EXPECT_EQ(pane.Display("#{cursor_x},#{cursor_y}"), "0,9");
   pane.SendKeys({"q"});
   ExpectEndedWith(pane, 0);
-  // The shell carries on below the last line written.
-  EXPECT_EQ(pane.Display("#{cursor_x},#{cursor_y}"), "0,9");
+  // The shell carries on below the last screen, not at the cursor above
+  // its last row.
+  EXPECT_EQ(pane.Display("#{cursor_x},#{cursor_y}"), "0,24");
 }
 
 TEST_P(ConsoleTmuxTest, HaltThroughTheExitChainRestoresTheTerminal) {

@@ -3,8 +3,12 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
+
+#include "platform/host_notice.h"
 
 extern "C" char __executable_start;  // start of the program image (GNU ld)
 
@@ -39,6 +43,14 @@ FinalExit finalExit = nullptr;
   EndProcess(exitCode);
 }
 
+// The ending state of a run-time error raised from the return address.
+void NoteRunError(const void* caller, int code) {
+  auto base = reinterpret_cast<uintptr_t>(&__executable_start);
+  errorAddress = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(caller) - base);
+  runError = true;
+  exitCode = code;
+}
+
 }  // namespace
 
 ExitHandler CurrentExitHandler() { return exitHandler; }
@@ -49,12 +61,26 @@ void Halt(int code) {
   RunChainAndExit();
 }
 
+// Without a file named, the reason says what the error number means.
 __attribute__((noinline)) void RunError(int code) {
-  auto caller = reinterpret_cast<uintptr_t>(__builtin_return_address(0));
-  auto base = reinterpret_cast<uintptr_t>(&__executable_start);
-  errorAddress = static_cast<uint32_t>(caller - base);
-  runError = true;
-  exitCode = code;
+  NoteRunError(__builtin_return_address(0), code);
+  char where[40];
+  std::snprintf(where, sizeof where, "run-time error %02d at %04X:%04X", code, ErrorSegment(),
+                ErrorOffset());
+  HostReason(where, DosErrorCause(code));
+  RunChainAndExit();
+}
+
+__attribute__((noinline)) void RunError(int code, std::string_view where, std::string_view cause) {
+  RunErrorFrom(__builtin_return_address(0), code, where, cause);
+}
+
+void RunErrorFrom(const void* caller, int code, std::string_view where, std::string_view cause) {
+  NoteRunError(caller, code);
+  char number[48];
+  std::snprintf(number, sizeof number, " (run-time error %02d at %04X:%04X)", code, ErrorSegment(),
+                ErrorOffset());
+  HostReason(where, std::string(cause) + number);
   RunChainAndExit();
 }
 

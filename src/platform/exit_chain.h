@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace platform {
 
@@ -19,6 +20,16 @@ void SetExitHandler(ExitHandler handler);
 // Ends the program with a run-time error: the code becomes the exit code and
 // the caller's address (relative to the program image) the error address.
 [[noreturn]] void RunError(int code);
+
+// The same, giving first the reason for the person at the host: where the
+// failure is (a file's host path, a stream) and its cause, followed by
+// "(run-time error NN at SSSS:OOOO)" so that it matches the log's line.
+[[noreturn]] void RunError(int code, std::string_view where, std::string_view cause);
+
+// As above with the error address taken from `caller`, a return address,
+// for a helper that ends the program on behalf of the code that called it.
+[[noreturn]] void RunErrorFrom(const void* caller, int code, std::string_view where,
+                               std::string_view cause);
 
 // What the ending program knows about itself, for the exit handlers.
 int ExitCode();

@@ -43,6 +43,46 @@ void HostNotice(std::string_view text) {
   }
 }
 
+void HostReason(std::string_view where, std::string_view cause) {
+  std::string text(where);
+  text += ": ";
+  text += cause;
+  HostNotice(text);
+}
+
+std::string DosErrorCause(int code) {
+  switch (code) {
+    case 2:
+      return "no such file";
+    case 3:
+      return "a directory of the path is missing (or its drive letter has no MORV_DRIVE_ mapping)";
+    case 4:
+      return "too many open files";
+    case 5:
+      return "access denied (permissions, a read-only file system, a directory in its place)";
+    case 6:
+      return "invalid handle";
+    case 12:
+      return "invalid access code";
+    case 18:
+      return "no more files";
+    case 29:
+      return "write fault (an I/O error)";
+    case 30:
+      return "read fault (an I/O error)";
+    case 33:
+      return "locked by another program";
+    case 80:
+      return "the file exists";
+    case 100:
+      return "shorter than the record read (read past its end)";
+    case 101:
+      return "the disk is full (a write could not be completed)";
+    default:
+      return "DOS error " + std::to_string(code);
+  }
+}
+
 void HoldHostNotices(bool held) {
   notices.held = held;
   if (held) return;

@@ -65,6 +65,16 @@ TEST_F(HostNoticeTest, OneLineEachWithTheProgramsName) {
   EXPECT_EQ(HostNoticesForTesting().size(), 2u);
 }
 
+TEST_F(HostNoticeTest, AReasonIsWhereThenItsCause) {
+  HostReason("/srv/morv/MORV.CFG", DosErrorCause(2));
+  HostReason("/srv/ra/LASTCALL.BBS", DosErrorCause(101));
+  HostReason("SEMA.DAT", DosErrorCause(77));
+  EXPECT_EQ(Written(), Line("/srv/morv/MORV.CFG: no such file") +
+                           Line("/srv/ra/LASTCALL.BBS: the disk is full (a write could not be "
+                                "completed)") +
+                           Line("SEMA.DAT: DOS error 77"));
+}
+
 TEST_F(HostNoticeTest, HeldWhileTheTerminalIsInUseThenWrittenInOrder) {
   HoldHostNotices(true);
   HostNotice("first");

@@ -507,12 +507,25 @@ std::string DescriptorProblem(int fd, bool forReading, bool forWriting) {
 bool LineOpenFailed(int comNumber, const std::string& value, const std::string& reason) {
   const std::string variable = LineVariableName(comNumber);
   if (value.empty()) {
-    HostNotice(variable + " is not set, so COM" + std::to_string(comNumber) + " is /dev/ttyS" +
-               std::to_string(comNumber - 1) + ": " + reason);
+    HostReason(variable + " is not set, so COM" + std::to_string(comNumber) + " is /dev/ttyS" +
+                   std::to_string(comNumber - 1),
+               reason);
   } else {
-    HostNotice(variable + "=" + value + ": " + reason);
+    HostReason(variable + "=" + value, reason);
   }
   return false;
+}
+
+// A remote caller's line taken from the default: a Linux BBS that forgot
+// MORV_COM<n>=stdio would leave its caller on a blank screen while the door
+// talks to the host's serial port, so the host is told which device it is.
+void NoteDefaultDevice(int comNumber, const std::string& device) {
+  const std::string variable = LineVariableName(comNumber);
+  HostNotice(variable + " is not set, so the caller's line COM" + std::to_string(comNumber) +
+             " is the serial device " + device +
+             " (a BBS that hands the caller over on standard "
+             "input and output sets " +
+             variable + "=stdio)");
 }
 
 }  // namespace
@@ -531,6 +544,7 @@ bool LineOpen(int comNumber) {
     case LineKind::kDevice: {
       int fd = open(target.devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
       if (fd < 0) return LineOpenFailed(comNumber, value, std::strerror(errno));
+      if (value.empty()) NoteDefaultDevice(comNumber, target.devicePath);
       line.readFd = line.writeFd = fd;
       line.ownsFd = true;
       break;

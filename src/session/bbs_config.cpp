@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "formats/config_bbs_record.h"
 #include "formats/config_ezy_record.h"
@@ -25,14 +26,14 @@ namespace {
 
 std::string Mark() { return std::string(kMessageMark); }
 
-// Opens the first of the names that can be opened; false when none can.
+// Opens the first of the names that can be opened; false when none can,
+// with each try in *tried for the reason.
 bool OpenFirst(std::initializer_list<std::string> names, platform::DosFile* file,
-               std::string* opened = nullptr) {
+               std::vector<OpenAttempt>* tried) {
   for (const std::string& name : names) {
-    if (platform::DosOpen(name, platform::kOpenReadOnly, file) == 0) {
-      if (opened != nullptr) *opened = name;
-      return true;
-    }
+    const int error = platform::DosOpen(name, platform::kOpenReadOnly, file);
+    if (error == 0) return true;
+    tried->push_back({name, error});
   }
   return false;
 }
@@ -58,13 +59,16 @@ int ReadUserRecordAndClose(platform::DosFile& file, uint16_t record, size_t reco
 
 void ReadRemoteAccess(SessionInfo& info, size_t configSize) {
   platform::DosFile file;
-  if (!OpenFirst({info.linePath + "CONFIG.RA", info.systemPath + "CONFIG.RA"}, &file)) {
-    StartupFailure({Mark() + "Fehler: CONFIG.RA nicht gefunden!"});
+  std::vector<OpenAttempt> tried;
+  if (!OpenFirst({info.linePath + "CONFIG.RA", info.systemPath + "CONFIG.RA"}, &file, &tried)) {
+    StartupFailure({Mark() + "Fehler: CONFIG.RA nicht gefunden!"},
+                   NotFoundReason("CONFIG.RA", tried));
   }
   formats::ConfigRaRecord config;
   int result = platform::DosReadAndClose(file, config.bytes.data(), configSize);
   if (result != 0)
-    StartupFailure({Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von CONFIG.RA !"});
+    StartupFailure({Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von CONFIG.RA !"},
+                   ReadReason(result, file.hostPath, configSize));
   info.logFile = formats::ConfigRaLogFile(config);
   info.sysopName = formats::ConfigRaSysopName(config);
   if (info.bbsKind != kBbsRemoteAccess111) return;
@@ -72,43 +76,54 @@ void ReadRemoteAccess(SessionInfo& info, size_t configSize) {
   std::string userDirectory = formats::ConfigRaUserFilesDirectory(config);
   AddBackslash(userDirectory);
   std::string usersXi = userDirectory + "USERSXI.BBS";
-  if (platform::DosOpen(usersXi, platform::kOpenReadOnly, &file) != 0) {
-    StartupFailure({Mark() + "Fehler: " + usersXi + " nicht gefunden!"});
+  result = platform::DosOpen(usersXi, platform::kOpenReadOnly, &file);
+  if (result != 0) {
+    StartupFailure({Mark() + "Fehler: " + usersXi + " nicht gefunden!"},
+                   NotFoundReason("USERSXI.BBS", {{usersXi, result}},
+                                  "its directory is the user-file directory in CONFIG.RA"));
   }
   result = ReadUserRecordAndClose(file, info.userRecord, formats::kUsersXiRecordSize);
   if (result != 0)
-    StartupFailure(
-        {Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von " + usersXi + " !"});
+    StartupFailure({Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von " + usersXi + " !"},
+                   UserRecordReason(result, usersXi, info.userRecord, formats::kUsersXiRecordSize));
 }
 
 void ReadProBoard(SessionInfo& info) {
   platform::DosFile file;
-  if (!OpenFirst({info.linePath + "CONFIG.PRO", info.systemPath + "CONFIG.PRO"}, &file)) {
-    StartupFailure({Mark() + "Fehler: CONFIG.PRO nicht gefunden!"});
+  std::vector<OpenAttempt> tried;
+  if (!OpenFirst({info.linePath + "CONFIG.PRO", info.systemPath + "CONFIG.PRO"}, &file, &tried)) {
+    StartupFailure({Mark() + "Fehler: CONFIG.PRO nicht gefunden!"},
+                   NotFoundReason("CONFIG.PRO", tried));
   }
   formats::ConfigProRecord config;
   int result = ReadAndClose(file, &config);
   if (result != 0) {
     StartupFailure({Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von " + info.linePath +
-                    "CONFIG.PRO !"});
+                    "CONFIG.PRO !"},
+                   ReadReason(result, file.hostPath, config.bytes.size()));
   }
   info.logFile = info.systemPath + "PROBOARD.LOG";
   info.sysopName = formats::ConfigProSysopName(config);
 
   std::string directory;
-  if (platform::DosOpen(info.linePath + "MODEM.PRO", platform::kOpenReadOnly, &file) == 0) {
+  const int here = platform::DosOpen(info.linePath + "MODEM.PRO", platform::kOpenReadOnly, &file);
+  int there = 0;
+  if (here == 0) {
     directory = info.linePath;
-  } else if (platform::DosOpen(info.systemPath + "MODEM.PRO", platform::kOpenReadOnly, &file) ==
-             0) {
+  } else if ((there = platform::DosOpen(info.systemPath + "MODEM.PRO", platform::kOpenReadOnly,
+                                        &file)) == 0) {
     directory = info.systemPath;
   } else {
-    StartupFailure({Mark() + "Fehler: Konnte MODEM.PRO nirgends finden!"});
+    StartupFailure({Mark() + "Fehler: Konnte MODEM.PRO nirgends finden!"},
+                   NotFoundReason("MODEM.PRO", {{info.linePath + "MODEM.PRO", here},
+                                                {info.systemPath + "MODEM.PRO", there}}));
   }
   formats::ModemProRecord modem;
   result = ReadAndClose(file, &modem);
   if (result != 0) {
-    StartupFailure({Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von " + directory +
-                    "MODEM.PRO !"});
+    StartupFailure(
+        {Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von " + directory + "MODEM.PRO !"},
+        ReadReason(result, file.hostPath, modem.bytes.size()));
   }
   info.comPort = formats::ModemProComPort(modem);
 }
@@ -116,49 +131,62 @@ void ReadProBoard(SessionInfo& info) {
 void ReadSbbs(SessionInfo& info) {
   platform::DosFile file;
   int result = platform::DosOpen(info.systemPath + "SUSERS.BBS", platform::kOpenReadOnly, &file);
+  const std::string users = info.systemPath + "SUSERS.BBS";
   if (result != 0) {
     StartupFailure({Mark() + "Fehler (" + TwoDigits(result) +
                     ") beim \x99"
                     "ffnen von " +
-                    info.systemPath + "SUSERS.BBS"});
+                    users},
+                   NotFoundReason("SUSERS.BBS", {{users, result}}));
   }
   result = ReadUserRecordAndClose(file, info.userRecord, formats::kSUsersRecordSize);
   if (result != 0)
-    StartupFailure({Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von SUSERS.BBS !"});
+    StartupFailure({Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von SUSERS.BBS !"},
+                   UserRecordReason(result, users, info.userRecord, formats::kSUsersRecordSize));
 
-  if (!OpenFirst({info.linePath + "CONFIG.BBS", info.systemPath + "CONFIG.BBS"}, &file)) {
-    StartupFailure({Mark() + "Fehler: CONFIG.BBS nicht gefunden!"});
+  std::vector<OpenAttempt> tried;
+  if (!OpenFirst({info.linePath + "CONFIG.BBS", info.systemPath + "CONFIG.BBS"}, &file, &tried)) {
+    StartupFailure({Mark() + "Fehler: CONFIG.BBS nicht gefunden!"},
+                   NotFoundReason("CONFIG.BBS", tried));
   }
   formats::ConfigBbsRecord config;
   result = ReadAndClose(file, &config);
   if (result != 0)
-    StartupFailure({Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von CONFIG.BBS !"});
+    StartupFailure({Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von CONFIG.BBS !"},
+                   ReadReason(result, file.hostPath, config.bytes.size()));
   info.sysopName = formats::ConfigBbsSysopName(config);
   info.logFile = info.linePath + "SBBS.LOG";
 }
 
 void ReadEzyCom(SessionInfo& info) {
   platform::DosFile file;
-  if (!OpenFirst({info.linePath + "CONSTANT.EZY", info.systemPath + "CONSTANT.EZY"}, &file)) {
-    StartupFailure({Mark() + "Fehler: CONSTANT.EZY nicht gefunden!"});
+  std::vector<OpenAttempt> tried;
+  if (!OpenFirst({info.linePath + "CONSTANT.EZY", info.systemPath + "CONSTANT.EZY"}, &file,
+                 &tried)) {
+    StartupFailure({Mark() + "Fehler: CONSTANT.EZY nicht gefunden!"},
+                   NotFoundReason("CONSTANT.EZY", tried));
   }
   formats::ConstantEzyRecord constants;
   int result = ReadAndClose(file, &constants);
   if (result != 0)
-    StartupFailure({Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von CONSTANT.EZY !"});
+    StartupFailure({Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von CONSTANT.EZY !"},
+                   ReadReason(result, file.hostPath, constants.bytes.size()));
   info.sysopName = formats::ConstantEzySysopName(constants);
 
   std::string line = std::to_string(info.nodeNumber);
+  tried.clear();
   if (!OpenFirst({info.linePath + "CONFIG." + line, info.systemPath + "CONFIG." + line,
                   info.linePath + "CONFIG.EZY", info.systemPath + "CONFIG.EZY"},
-                 &file)) {
-    StartupFailure({Mark() + "Fehler: CONFIG.EZY nicht gefunden!"});
+                 &file, &tried)) {
+    StartupFailure({Mark() + "Fehler: CONFIG.EZY nicht gefunden!"},
+                   NotFoundReason("CONFIG." + line + " or CONFIG.EZY", tried));
   }
   formats::ConfigEzyRecord config;
   result = ReadAndClose(file, &config);
   if (result != 0) {
     StartupFailure(
-        {Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von CONFIG." + line + " !"});
+        {Mark() + "Fehler (" + TwoDigits(result) + ") beim Lesen von CONFIG." + line + " !"},
+        ReadReason(result, file.hostPath, config.bytes.size()));
   }
   std::string logDirectory = formats::ConfigEzyLogDirectory(config);
   AddBackslash(logDirectory);

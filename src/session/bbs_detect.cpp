@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/dos_file.h"
 #include "platform/environment.h"
+#include "platform/file_run_error.h"
+#include "platform/host_notice.h"
 #include "session/session_info.h"
 #include "session/utility.h"
 
@@ -33,6 +36,49 @@ void FindBbsByEnvironment(uint8_t* kind, std::string* systemPath) {
       return;
     }
   }
+}
+
+std::string NoBbsFoundCause() {
+  std::string cause;
+  for (uint8_t number = 1; number <= kBbsKindCount; ++number) {
+    const BbsKindEntry& entry = BbsKind(number);
+    if (number > 1 &&
+        std::string_view(BbsKind(number - 1).environmentVariable) == entry.environmentVariable) {
+      continue;  // told with the kind before, which reads the same file
+    }
+    if (!cause.empty()) cause += "; ";
+    std::string directory = platform::GetEnv(entry.environmentVariable);
+    if (directory.empty()) {
+      cause += std::string(entry.environmentVariable) + " is not set";
+      continue;
+    }
+    cause += std::string(entry.environmentVariable) + "=" + directory + ": ";
+    AddBackslash(directory);
+    const std::string name = directory + entry.identifyingFile;
+    const std::string hostPath = platform::HostPathOf(name);
+    platform::DosFile file;
+    const int error = platform::DosOpen(name, platform::kOpenReadOnly, &file);
+    int64_t size = -1;
+    if (error == 0) {
+      if (platform::DosFileSize(file, &size) != 0) size = -1;
+      (void)platform::DosClose(file);  // read-only: a failing close loses nothing
+    }
+    if (error != 0) {
+      cause += hostPath + ": " + platform::DosErrorCause(error);
+    } else {
+      cause += std::string(entry.identifyingFile) + " is " + std::to_string(size) + " bytes";
+    }
+    // The sizes of every kind that reads this variable's file.
+    std::string sizes;
+    for (uint8_t other = number; other <= kBbsKindCount; ++other) {
+      const BbsKindEntry& kind = BbsKind(other);
+      if (std::string_view(kind.environmentVariable) != entry.environmentVariable) break;
+      sizes += std::string(sizes.empty() ? "; " : ", ") + kind.description + " has " +
+               std::to_string(kind.identifyingSize);
+    }
+    cause += sizes;
+  }
+  return cause;
 }
 
 }  // namespace session

@@ -13,6 +13,7 @@
 #include "platform/dos_path.h"
 #include "platform/dos_whole_file.h"
 #include "platform/exit_chain.h"
+#include "platform/file_run_error.h"
 #include "platform/text_file.h"
 #include "session/session_info.h"
 #include "session/session_startup_local.h"
@@ -26,13 +27,13 @@ namespace {
 std::string ReadLineOrFail(platform::TextReader& reader) {
   std::string line;
   int result = platform::TextReadLine(reader, &line);
-  if (result != 0) platform::RunError(result);
+  if (result != 0) platform::RunFileError(result, reader.file.hostPath);
   return line;
 }
 
 void CloseOrFail(platform::TextReader& reader) {
   int result = platform::TextCloseRead(reader);
-  if (result != 0) platform::RunError(result);
+  if (result != 0) platform::RunFileError(result, reader.file.hostPath);
 }
 
 // Lines 1 to 4 (the COM port from line 4); then, when wanted, lines 5 to 8
@@ -56,10 +57,15 @@ uint8_t ReadComPort(platform::TextReader& reader, std::string* callerName) {
 
 void ReadDorInfo1(SessionInfo& info) {
   platform::TextReader reader;
-  if (platform::TextOpenRead(info.linePath + formats::kDorInfo1Name, &reader) != 0 &&
-      platform::TextOpenRead(info.systemPath + formats::kDorInfo1Name, &reader) != 0) {
+  const std::string inLinePath = info.linePath + formats::kDorInfo1Name;
+  const std::string inSystemPath = info.systemPath + formats::kDorInfo1Name;
+  const int here = platform::TextOpenRead(inLinePath, &reader);
+  int there = 0;
+  if (here != 0 && (there = platform::TextOpenRead(inSystemPath, &reader)) != 0) {
     StartupFailureWritten(
-        {std::string(kMessageMark) + "Fehler: Konnte DORINFO1.DEF nirgends finden!"});
+        {std::string(kMessageMark) + "Fehler: Konnte DORINFO1.DEF nirgends finden!"},
+        NotFoundReason(formats::kDorInfo1Name, {{inLinePath, here}, {inSystemPath, there}},
+                       "the BBS leaves it beside EXITINFO.BBS"));
   }
   info.comPort = ReadComPort(reader, nullptr);
   CloseOrFail(reader);
@@ -81,7 +87,11 @@ void SearchSbbsDorInfo(SessionInfo& info) {
     return;
   }
   StartupFailure(
-      {std::string(kMessageMark) + "Fehler: Keine " + info.systemPath + "DORINFO?.DEF gefunden !"});
+      {std::string(kMessageMark) + "Fehler: Keine " + info.systemPath + "DORINFO?.DEF gefunden !"},
+      {platform::HostPathOf(info.systemPath + formats::kDorInfoPattern),
+       names.empty() ? "no such file"
+                     : "none of the " + std::to_string(names.size()) + " files names the caller " +
+                           wanted + " on its lines 7 and 8"});
 }
 
 }  // namespace
@@ -127,7 +137,7 @@ void RewriteDorInfo() {
     int result = platform::TextReadLine(reader, &line);
     if (result != 0) {
       (void)platform::TextCloseRead(reader);  // the read's error is the one reported
-      platform::RunError(result);
+      platform::RunFileError(result, definition);
     }
     lines.push_back(line);
   }
@@ -138,7 +148,9 @@ void RewriteDorInfo() {
     contents += line + "\r\n";
   }
   int result = platform::DosReplaceFile(definition, contents);
-  if (result != 0) platform::RunError(result);
+  if (result != 0) {
+    platform::RunFileError(result, definition, "the caller's minutes left were not written back");
+  }
 }
 
 }  // namespace session

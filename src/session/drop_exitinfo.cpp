@@ -13,6 +13,7 @@
 #include "platform/dos_whole_file.h"
 #include "platform/environment.h"
 #include "platform/exit_chain.h"
+#include "platform/file_run_error.h"
 #include "session/session_info.h"
 #include "session/session_startup_local.h"
 #include "session/utility.h"
@@ -25,6 +26,10 @@ namespace {
 const char kCallViaMenuType7[] =
     "    Bitte das Door NUR direkt \x81"
     "ber Menu-Typ 7 aufrufen!";
+
+constexpr std::string_view kStartInTheLineDirectory =
+    "the BBS starts the door in the line's directory, where it leaves the drop files; the "
+    "system directory is the one its environment variable names";
 
 uint8_t dropFileNode = 0;  // EzyCom: the line number EXITINFO.<n> was read under
 
@@ -54,21 +59,27 @@ void TakeCallerFields(SessionInfo& info) {
 // EXITINFO.BBS: the current directory first, then the system path.
 void ReadExitInfoBbs(SessionInfo& info) {
   platform::DosFile file;
-  if (platform::DosOpen("EXITINFO.BBS", platform::kOpenReadOnly, &file) == 0) {
+  const std::string inSystemPath = info.systemPath + "EXITINFO.BBS";
+  const int here = platform::DosOpen("EXITINFO.BBS", platform::kOpenReadOnly, &file);
+  int there = 0;
+  if (here == 0) {
     info.linePath = CurrentDirectoryWithSeparator();
-  } else if (platform::DosOpen(info.systemPath + "EXITINFO.BBS", platform::kOpenReadOnly, &file) !=
-             0) {
+  } else if ((there = platform::DosOpen(inSystemPath, platform::kOpenReadOnly, &file)) != 0) {
     // The line path is not known yet; the message names the directory that
     // was searched first, the current one.
     std::string notFound = std::string(kMessageMark) +
                            "Fehler: Die EXITINFO.BBS wurde nicht im Line-Pfad " +
                            CurrentDirectoryWithSeparator() + " gefunden!";
-    StartupFailure({notFound, "", kCallViaMenuType7});
+    StartupFailure({notFound, "", kCallViaMenuType7},
+                   NotFoundReason("EXITINFO.BBS", {{"EXITINFO.BBS", here}, {inSystemPath, there}},
+                                  kStartInTheLineDirectory));
   }
-  int result = ReadBlockAndClose(file, ExitInfoKindOf(info.bbsKind), &info.exitInfo);
+  const formats::ExitInfoKind kind = ExitInfoKindOf(info.bbsKind);
+  int result = ReadBlockAndClose(file, kind, &info.exitInfo);
   if (result != 0) {
     StartupFailure({std::string(kMessageMark) + "Fehler (" + TwoDigits(result) +
-                    ") beim Lesen von EXITINFO.BBS !"});
+                    ") beim Lesen von EXITINFO.BBS !"},
+                   ReadReason(result, file.hostPath, info.exitInfo.bytes.size()));
   }
   TakeCallerFields(info);
   info.userRecord = formats::ExitInfoUserRecord(info.exitInfo);
@@ -79,21 +90,29 @@ void ReadExitInfoBbs(SessionInfo& info) {
 void ReadExitInfoEzy(SessionInfo& info) {
   uint8_t node = 0;
   if (!FindNodeParameter(&node)) {
-    StartupFailure({"", std::string(kMessageMark) + "Parameter /N=<Nodenummer> nicht gesetzt!"});
+    StartupFailure({"", std::string(kMessageMark) + "Parameter /N=<Nodenummer> nicht gesetzt!"},
+                   {"/N=<line>",
+                    "not given; under EzyCom the door reads the drop file "
+                    "EXITINFO.<line> of the line that /N= names"});
   }
   info.nodeNumber = node;
   dropFileNode = node;
   std::string name = info.systemPath + "EXITINFO." + std::to_string(node);
   platform::DosFile file;
-  if (platform::DosOpen(name, platform::kOpenReadOnly, &file) != 0) {
+  const int opened = platform::DosOpen(name, platform::kOpenReadOnly, &file);
+  if (opened != 0) {
     StartupFailure({std::string(kMessageMark) + "Fehler: Die Datei " + name + " nicht gefunden!",
-                    "", kCallViaMenuType7});
+                    "", kCallViaMenuType7},
+                   NotFoundReason("EXITINFO." + std::to_string(node), {{name, opened}},
+                                  "EzyCom leaves the drop file of line " + std::to_string(node) +
+                                      " in its system directory (EZY)"));
   }
   info.linePath = CurrentDirectoryWithSeparator();
   int result = ReadBlockAndClose(file, formats::ExitInfoKind::kEzyCom, &info.exitInfo);
   if (result != 0) {
     StartupFailure({std::string(kMessageMark) + "Fehler (" + TwoDigits(result) +
-                    ") beim Lesen von " + name + " !"});
+                    ") beim Lesen von " + name + " !"},
+                   ReadReason(result, file.hostPath, info.exitInfo.bytes.size()));
   }
   TakeCallerFields(info);
   info.comPort = formats::ExitInfoComPort(info.exitInfo);
@@ -137,7 +156,10 @@ void WriteBackDropFile() {
   std::string contents(block.bytes.begin(), block.bytes.end());
   block = {};
   int result = platform::DosReplaceFile(DropFileWriteBackName(), contents);
-  if (result != 0) platform::RunError(result);
+  if (result != 0) {
+    platform::RunFileError(result, DropFileWriteBackName(),
+                           "the caller's minutes left were not written back");
+  }
 }
 
 void ResetDropFileState() { dropFileNode = 0; }

@@ -9,6 +9,7 @@
 #include "platform/dos_file.h"
 #include "platform/dos_whole_file.h"
 #include "platform/exit_chain.h"
+#include "platform/file_run_error.h"
 #include "platform/wait.h"
 
 namespace session {
@@ -41,7 +42,7 @@ void OpenCaptureFile(std::string_view name) {
   // Made anew as a replaced file is: a link planted at the name is replaced,
   // never written through.
   int rc = platform::DosCreateReplacing(name, &captureFile);
-  if (rc != 0) platform::RunError(rc);
+  if (rc != 0) platform::RunFileError(rc, name);
   captureOpen = true;
   captureBuffer.clear();
   // Registered at every open: the hooks may have been reset since, and a
@@ -60,7 +61,7 @@ void CaptureBytes(std::string_view bytes) {
 void FlushCaptureFile() {
   if (!captureOpen) return;
   int rc = WriteBuffered();
-  if (rc != 0) platform::RunError(rc);
+  if (rc != 0) platform::RunFileError(rc, captureFile.hostPath);
 }
 
 void CloseCaptureFile() {
@@ -68,8 +69,8 @@ void CloseCaptureFile() {
   captureOpen = false;  // first, so that an end from here cannot come back
   int written = WriteBuffered();
   int closed = platform::DosClose(captureFile);
-  if (written != 0) platform::RunError(written);
-  if (closed != 0) platform::RunError(closed);
+  if (written != 0) platform::RunFileError(written, captureFile.hostPath);
+  if (closed != 0) platform::RunFileError(closed, captureFile.hostPath);
 }
 
 }  // namespace session

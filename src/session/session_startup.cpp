@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/crt.h"
 #include "platform/exit_chain.h"
+#include "platform/host_notice.h"
 #include "session/bbs_config.h"
 #include "session/bbs_detect.h"
 #include "session/dorinfo.h"
@@ -44,12 +45,10 @@ void ShowBanner() {
 [[noreturn]] void ShowNoBbsNotice() {
   LocalColour(7);
   for (const auto& group : NoBbsNotice()) {
-    for (const std::string& line : group) {
-      LocalWriteLine(line);
-      CopyForTheHostWhenHeadless({line});
-    }
+    for (const std::string& line : group) LocalWriteLine(line);
     LocalWriteLine();
   }
+  platform::HostReason("no supported BBS found", NoBbsFoundCause());
   platform::Halt(0);
 }
 
@@ -60,9 +59,10 @@ int32_t SecondsSinceMidnight() {
 
 void OpenLine(const SessionInfo& info) {
   if (!FossilOpen(info.comPort)) {
-    StartupFailure({std::string(kMessageMark) +
-                    "Fehler: Fossil-Treiber nicht gefunden oder nicht f\x81r COM" +
-                    std::to_string(info.comPort) + " aktiviert!"});
+    StartupFailure(
+        {std::string(kMessageMark) + "Fehler: Fossil-Treiber nicht gefunden oder nicht f\x81r COM" +
+         std::to_string(info.comPort) + " aktiviert!"},
+        {});  // the line's own reason names MORV_COM<n> and the cause
   }
   FossilSetLine(info.comPort, kLineRate, 8, 'N', 1);
 }

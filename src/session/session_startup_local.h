@@ -1,11 +1,15 @@
 // The start-up's own texts (banner, detection line, failure messages, test
 // report) go to the sysop's screen only: the caller sees none of them, and
 // nothing of them is captured but the failures written through the output.
+// Each failure also gives its reason in English for the person at the host.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace session {
 
@@ -17,16 +21,40 @@ void LocalClearScreen();
 void LocalWriteLine(std::string_view text = {});
 void LocalColour(uint8_t colour);
 
-// Without a terminal for the sysop (a daemon started the door) nobody sees
-// the local screen: the lines go to standard error as well, as UTF-8.
-void CopyForTheHostWhenHeadless(std::initializer_list<std::string_view> lines);
+// A failure's reason line (platform::HostReason); an empty `where` means
+// that the reason was given already, by the layer that failed.
+struct StartupReason {
+  std::string where;
+  std::string cause;
+};
 
-// Shows the lines and an empty line on the local screen (copied for the host
-// when headless), then ends the program with exit code 0.
-[[noreturn]] void StartupFailure(std::initializer_list<std::string_view> lines);
+// One try to open a file, for a reason that names every place searched.
+struct OpenAttempt {
+  std::string name;  // the DOS name tried
+  int error = 0;     // its DOS error
+};
+
+// "<what> not found": each host path tried with its cause.
+StartupReason NotFoundReason(std::string_view what, const std::vector<OpenAttempt>& attempts,
+                             std::string_view advice = {});
+
+// A file opened but not read whole: its host path and the cause, with its
+// size beside the record's where it is too short.
+StartupReason ReadReason(int error, std::string_view name, size_t recordSize);
+
+// A caller's record of a user file not read whole: which record, and how
+// many whole records the file holds.
+StartupReason UserRecordReason(int error, std::string_view name, uint16_t record,
+                               size_t recordSize);
+
+// Shows the lines and an empty line on the local screen, gives the reason,
+// then ends the program with exit code 0.
+[[noreturn]] void StartupFailure(std::initializer_list<std::string_view> lines,
+                                 const StartupReason& reason);
 
 // The same through the session's line output: before the line is open it
 // reaches the local screen and, in test mode, the capture file.
-[[noreturn]] void StartupFailureWritten(std::initializer_list<std::string_view> lines);
+[[noreturn]] void StartupFailureWritten(std::initializer_list<std::string_view> lines,
+                                        const StartupReason& reason);
 
 }  // namespace session

@@ -13,6 +13,8 @@
 #include "platform/crt.h"
 #include "platform/dos_error.h"
 #include "platform/exit_chain.h"
+#include "platform/file_run_error.h"
+#include "platform/host_notice.h"
 #include "platform/serial_line.h"
 #include "platform/text_file.h"
 #include "session/fossil.h"
@@ -94,7 +96,11 @@ void WriteStandardStream(const std::string& line) {
   while (done < line.size()) {
     ssize_t n = write(fd, line.data() + done, line.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) platform::RunError(n < 0 ? platform::DosErrorFromErrno(errno, true) : 101);
+    if (n <= 0) {
+      const int code = n < 0 ? platform::DosErrorFromErrno(errno, true) : 101;
+      platform::RunError(code, fd == STDERR_FILENO ? "standard error" : "standard output",
+                         platform::DosErrorCause(code));
+    }
     done += static_cast<size_t>(n);
   }
 }
@@ -168,9 +174,9 @@ void SessionLog(std::string_view text) {
   int rc = platform::TextOpenAppendOrCreate(name, &writer);
   if (rc != 0) return;  // a log that cannot be opened loses the line
   rc = platform::TextWriteLine(writer, line);
-  if (rc != 0) platform::RunError(rc);
+  if (rc != 0) platform::RunFileError(rc, name);
   rc = platform::TextCloseWrite(writer);
-  if (rc != 0) platform::RunError(rc);
+  if (rc != 0) platform::RunFileError(rc, name);
 }
 
 uint16_t ChargedMinutes() { return static_cast<uint16_t>(chargedMinutes); }

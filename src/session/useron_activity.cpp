@@ -8,6 +8,7 @@
 #include "formats/useron_record.h"
 #include "platform/dos_file.h"
 #include "platform/exit_chain.h"
+#include "platform/file_run_error.h"
 #include "platform/record_append.h"
 #include "session/session_info.h"
 #include "session/utility.h"
@@ -19,7 +20,7 @@ namespace {
 using formats::kUserOnRecordSize;
 
 void OrFail(int result) {
-  if (result != 0) platform::RunError(result);
+  if (result != 0) platform::RunFileError(result, Info().systemPath + "USERON.BBS");
 }
 
 std::string_view BytesOf(const formats::UserOnRecord& record) {

@@ -10,6 +10,7 @@
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "platform/exit_chain.h"
+#include "platform/file_run_error.h"
 #include "session/utility.h"
 #include "text/text_utility.h"
 #include "text/whole_number.h"
@@ -112,7 +113,8 @@ door::FileFailure ApplyLineActivity(int firstLine) {
 }
 
 void LookupLineActivity(int firstLine) {
-  if (door::FileFailure failure = ApplyLineActivity(firstLine)) platform::RunError(failure.error);
+  if (door::FileFailure failure = ApplyLineActivity(firstLine))
+    platform::RunFileError(failure.error, failure.fileName);
 }
 
 }  // namespace who_online

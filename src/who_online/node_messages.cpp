@@ -16,6 +16,7 @@
 #include "platform/dos_whole_file.h"
 #include "platform/exit_chain.h"
 #include "platform/file_calls.h"
+#include "platform/file_run_error.h"
 #include "session/session_info.h"
 #include "session/session_output.h"
 #include "session/session_status.h"
@@ -164,8 +165,9 @@ void WriteNodeMessages() {
   const std::string text =
       NodeMessageText(door::State().handleMode ? info.userAlias : info.userName, lines);
   std::vector<formats::UserOnRecord> records;
-  int result = formats::ReadUserOnFile(door::State().raDirectory + "USERON.BBS", &records);
-  if (result != platform::kDosOk) platform::RunError(result);
+  const std::string userOn = door::State().raDirectory + "USERON.BBS";
+  int result = formats::ReadUserOnFile(userOn, &records);
+  if (result != platform::kDosOk) platform::RunFileError(result, userOn);
   for (const formats::UserOnRecord& receiver : MessageReceivers(records)) {
     const int line = formats::UserOnLine(receiver);
     session::SessionLog("MORV: Write Msg to " + formats::UserOnName(receiver));
@@ -174,7 +176,7 @@ void WriteNodeMessages() {
     door::WriteClassColoured(" ... ");
     Page().tags[line] = false;
     result = DeliverNodeMessage(line, text);
-    if (result != platform::kDosOk) platform::RunError(result);
+    if (result != platform::kDosOk) platform::RunFileError(result, NodeMessageFileName(line));
     door::WriteClassColoured(" Ok!");
     session::SessionWriteLine();
   }

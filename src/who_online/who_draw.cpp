@@ -10,6 +10,7 @@
 #include "door/class_coloured.h"
 #include "door/door_state.h"
 #include "platform/exit_chain.h"
+#include "platform/file_run_error.h"
 #include "session/session_output.h"
 #include "who_online/refresh_timer.h"
 #include "who_online/who_page.h"
@@ -81,7 +82,8 @@ void ShowWhoHeader() {
 
 void DrawWhoPage(int firstLine) {
   ShowWhoHeader();
-  if (door::FileFailure failure = FillWhoPage(firstLine)) platform::RunError(failure.error);
+  if (door::FileFailure failure = FillWhoPage(firstLine))
+    platform::RunFileError(failure.error, failure.fileName);
   const WhoPage& page = Page();
   int counter = 2;
   for (int line = page.firstLine; line <= page.lastLine; ++line) {

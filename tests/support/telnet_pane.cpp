@@ -17,6 +17,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/temp_dir.h"
+
 namespace test_support {
 namespace {
 
@@ -32,7 +34,33 @@ std::string FindProgram(const std::string& name) {
   return {};
 }
 
-// A loopback port that nothing listens on at the moment.
+// The processes of the group other than its leader.
+bool GroupHasOtherMembers(pid_t group) {
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return false;
+  bool found = false;
+  while (dirent* entry = readdir(proc)) {
+    char* end = nullptr;
+    long pid = std::strtol(entry->d_name, &end, 10);
+    if (*end != '\0' || pid <= 0 || pid == group) continue;
+    const std::string text = ReadBytes("/proc/" + std::string(entry->d_name) + "/stat");
+    size_t close = text.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(text.substr(close + 2));
+    std::string state;
+    long parent = 0, processGroup = 0;
+    fields >> state >> parent >> processGroup;
+    if (processGroup == group && state != "Z") {
+      found = true;
+      break;
+    }
+  }
+  closedir(proc);
+  return found;
+}
+
+}  // namespace
+
 int FreePort() {
   int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
@@ -66,33 +94,7 @@ bool TcpSocketIn(int port, const char* state) {
   return false;
 }
 
-// The processes of the group other than its leader.
-bool GroupHasOtherMembers(pid_t group) {
-  DIR* proc = opendir("/proc");
-  if (proc == nullptr) return false;
-  bool found = false;
-  while (dirent* entry = readdir(proc)) {
-    char* end = nullptr;
-    long pid = std::strtol(entry->d_name, &end, 10);
-    if (*end != '\0' || pid <= 0 || pid == group) continue;
-    std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), {});
-    size_t close = text.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream fields(text.substr(close + 2));
-    std::string state;
-    long parent = 0, processGroup = 0;
-    fields >> state >> parent >> processGroup;
-    if (processGroup == group && state != "Z") {
-      found = true;
-      break;
-    }
-  }
-  closedir(proc);
-  return found;
-}
-
-}  // namespace
+bool LoopbackPortListening(int port) { return TcpSocketIn(port, "0A"); }
 
 TelnetPane::TelnetPane(TelnetPaneOptions options)
     : options_(std::move(options)), pane_(options_.pane) {}
@@ -144,7 +146,7 @@ bool TelnetPane::StartSocat(int port) {
   return false;
 }
 
-bool TelnetPane::Listening(int port) const { return TcpSocketIn(port, "0A"); }
+bool TelnetPane::Listening(int port) const { return LoopbackPortListening(port); }
 
 bool TelnetPane::Start() {
   if (!MissingPrograms().empty() || !pane_.Available()) return false;

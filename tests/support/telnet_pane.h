@@ -20,6 +20,16 @@
 
 namespace test_support {
 
+// A loopback port that nothing listens on at the moment (-1 when none).
+int FreePort();
+
+// True when /proc/net/tcp lists a socket listening on 127.0.0.1:port.
+bool LoopbackPortListening(int port);
+
+// True when /proc/net/tcp lists a socket on 127.0.0.1:port in the state
+// (hex: 0A listening, 01 established).
+bool TcpSocketIn(int port, const char* state);
+
 struct TelnetPaneOptions {
   // socat's EXEC address: the program's path and its arguments, separated by
   // blanks (socat splits them; no shell is involved).
