@@ -24,19 +24,6 @@ const std::string kPrompt =
     ">>>>> Press \xfa"
     "ENTER\xfa to continue <<<<<";
 
-std::vector<test_support::LastCallFields> ThirteenCalls() {
-  std::vector<test_support::LastCallFields> calls;
-  for (int i = 1; i <= 13; ++i) {
-    test_support::LastCallFields call;
-    call.userName = "Caller Number " + std::to_string(100 + i);
-    call.userAlias = "Alias " + std::to_string(100 + i);
-    call.line = static_cast<uint8_t>(1 + i % 3);
-    call.timesCalled = i;
-    calls.push_back(call);
-  }
-  return calls;
-}
-
 TEST(CallerListsEndToEndTest, TodayWithThirteenCallersPagedByTheCallersEnter) {
   Installation install;
   install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "door_end_to_end_test_fixture.h"
+#include "formats/useron_record.h"
 
 namespace door_e2e {
 namespace {
@@ -207,6 +208,12 @@ TEST_P(DemoKindTest, RemoteCallerIsServedOnStandardInputAndOutput) {
   const Bytes exitInfoBefore = test_support::ReadFile(demo + "/" + c.exitInfo);
   ASSERT_EQ(exitInfoBefore.size(), c.exitInfoSize);
   EXPECT_EQ(platform::GetU16(exitInfoBefore.data(), 0), 19200);
+  // The caller is online on line 1 at the same rate, as /WHO shows it.
+  formats::UserOnRecord online;
+  ASSERT_TRUE(
+      formats::UserOnRecordAt(ToText(test_support::ReadFile(demo + "/RA/USERON.BBS")), 0, &online));
+  EXPECT_EQ(formats::UserOnLine(online), 1);
+  EXPECT_EQ(formats::UserOnBaudRate(online), 19200);
 
   int caller = -1;
   int childEnd = -1;

@@ -19,6 +19,7 @@
 #include "platform/byte_fields.h"
 #include "support/bbs_files.h"
 #include "support/child_process.h"
+#include "support/last_call_file.h"
 #include "support/pty_pair.h"
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
@@ -204,6 +205,16 @@ struct HeadlessDoor {
     return StartDoor(install, arguments, Line::kStdio, {});
   }
 
+  // The door with descriptors handed over as they stand ({descriptor here,
+  // number in the door}: an emulator's listening socket and its caller's
+  // connection, say) and no line of the test's own.
+  bool StartWithDescriptors(const Installation& install, const std::vector<std::string>& arguments,
+                            std::vector<std::pair<int, int>> descriptors,
+                            std::vector<std::pair<std::string, std::string>> environment) {
+    return StartDoor(install, arguments, Line::kNone, std::move(environment),
+                     std::move(descriptors));
+  }
+
   // The caller's telnet connection, a TCP socket over the loopback address,
   // inherited as MORV_COM1=fd:7.
   bool StartWithCallerOnTcp(const Installation& install,
@@ -222,8 +233,10 @@ struct HeadlessDoor {
   enum class Line { kNone, kFd7, kTcp7, kStdio };
 
   bool StartDoor(const Installation& install, const std::vector<std::string>& arguments, Line line,
-                 std::vector<std::pair<std::string, std::string>> environment) {
+                 std::vector<std::pair<std::string, std::string>> environment,
+                 std::vector<std::pair<int, int>> descriptors = {}) {
     test_support::ChildOptions options;
+    options.inheritedFds = std::move(descriptors);
     options.program = install.morv;
     options.arguments = arguments;
     options.workingDirectory = install.lineDir;
@@ -236,10 +249,10 @@ struct HeadlessDoor {
                                         : test_support::OpenSocketPair(&caller, &childEnd);
       if (!opened) return false;
       if (line != Line::kStdio) {
-        options.inheritedFds = {{childEnd, 7}};
+        options.inheritedFds.emplace_back(childEnd, 7);
         options.environment.emplace_back("MORV_COM1", "fd:7");
       } else {
-        options.inheritedFds = {{childEnd, 0}, {childEnd, 1}};
+        options.inheritedFds.insert(options.inheritedFds.end(), {{childEnd, 0}, {childEnd, 1}});
         options.environment.emplace_back("MORV_COM1", "stdio");
       }
     }
@@ -345,6 +358,21 @@ inline std::string Joined(const std::vector<std::string>& rows) {
 using test_support::Occurrences;
 using test_support::ReadUntilShown;
 using test_support::WithoutAnsi;
+
+// Thirteen calls in LASTCALL.BBS, one more than a page of a list holds:
+// "Caller Number 101" to "Caller Number 113".
+inline std::vector<test_support::LastCallFields> ThirteenCalls() {
+  std::vector<test_support::LastCallFields> calls;
+  for (int i = 1; i <= 13; ++i) {
+    test_support::LastCallFields call;
+    call.userName = "Caller Number " + std::to_string(100 + i);
+    call.userAlias = "Alias " + std::to_string(100 + i);
+    call.line = static_cast<uint8_t>(1 + i % 3);
+    call.timesCalled = i;
+    calls.push_back(call);
+  }
+  return calls;
+}
 
 // A BBS log line of the door: "> DD-Mon HH:MM:SS DOOR " + text, CR LF.
 inline bool IsDoorLogLine(const std::string& line, const std::string& text) {

@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LineCase{"NonexistentDevice", "<root>/ttyUSB9", "No such file or directory"},
                       LineCase{"ClosedDescriptor", "fd:9", "Bad file descriptor"},
                       LineCase{"NoFormAtAll", "fd:nine",
-                               "neither a device path nor \"stdio\" nor \"fd:N\""}),
+                               "neither a device path nor \"stdio\" nor \"fd:N\" nor "
+                               "\"fd:tcp\" nor \"fd:tcp:PORT\""}),
     [](const ::testing::TestParamInfo<LineCase>& p) { return std::string(p.param.name); });
 
 // With MORV_COM<n> unset, COM<n> is /dev/ttyS<n-1>; where that cannot be

@@ -59,6 +59,12 @@ TEST(InstallTest, PutsBothProgramsAndBothManualPagesIntoThePrefix) {
     EXPECT_EQ(version.out, std::string(program) + " (MORV) 1.00\n");
   }
 
+  // The emulator wrappers beside the door, with what they read.
+  for (const char* wrapper : {"morv-door-dosbox-x", "morv-door-dosemu2"})
+    EXPECT_TRUE(IsExecutableFile(prefix.path() + "/bin/" + wrapper)) << wrapper;
+  for (const char* file : {"morv-door-setup", "morv-door.conf.example"})
+    EXPECT_TRUE(test_support::PathExists(prefix.path() + "/bin/" + file)) << file;
+
   ASSERT_TRUE(test_support::PathExists("/usr/bin/man")) << "man is needed (scripts/install-deps)";
   for (const char* page : {"morv", "morvset"}) {
     const std::string path = prefix.path() + "/share/man/man1/" + page + ".1";

@@ -10,6 +10,7 @@
 //   the kind's system and line directories (see LayOutDemoBbs)
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,10 +63,11 @@ std::string DoorScript(const DemoLayout& layout);
 
 // The files every kind shares: the door's own directory, and the BBS files
 // the door reads through RA (CONFIG.RA of configRaSize bytes carrying the BBS
-// name, USERON.BBS, LASTCALL.BBS). Throw std::runtime_error on a failure.
+// name, USERON.BBS, LASTCALL.BBS). The demo caller is online on line 1 with
+// callerRate (0 at the local console). Throw std::runtime_error on a failure.
 void WriteDoorDirectory(const std::string& door);
 void WriteDoorBbsFiles(const std::string& raDirectory, size_t configRaSize,
-                       const std::string& logFile);
+                       const std::string& logFile, uint16_t callerRate);
 
 // The demo's names.
 inline constexpr const char* kDemoBbsName = "Harbour Lights BBS";

@@ -68,7 +68,7 @@ void WriteDoorDirectory(const std::string& door) {
 }
 
 void WriteDoorBbsFiles(const std::string& raDirectory, size_t configRaSize,
-                       const std::string& logFile) {
+                       const std::string& logFile, uint16_t callerRate) {
   ConfigRaFields config;
   config.bbsName = kDemoBbsName;
   config.sysopName = kDemoSysopName;
@@ -83,7 +83,7 @@ void WriteDoorBbsFiles(const std::string& raDirectory, size_t configRaSize,
       {.userName = kDemoCallerName,
        .alias = kDemoCallerAlias,
        .line = 1,
-       .baudRate = 0,
+       .baudRate = callerRate,
        .location = "Kallby",
        .activityCode = 3,
        .activityText = ""},

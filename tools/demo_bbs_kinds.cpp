@@ -86,7 +86,8 @@ std::string MakeDirectory(const std::string& path) {
 void LayOutRemoteAccess(DemoLayout& layout, bool version111, bool remote) {
   const std::string& system = layout.systemDirectory;
   layout.logFile = system + "/RA.LOG";
-  WriteDoorBbsFiles(system, version111 ? kConfigRa111Size : kConfigRa2Size, layout.logFile);
+  WriteDoorBbsFiles(system, version111 ? kConfigRa111Size : kConfigRa2Size, layout.logFile,
+                    remote ? kRemoteRate : 0);
   if (version111) {
     WriteUsersXiBbs(system, kUserRecords);
     WriteExitInfoRa111(layout.lineDirectory, CallerShortExitInfo(remote));
@@ -102,7 +103,7 @@ void LayOutRemoteAccess(DemoLayout& layout, bool version111, bool remote) {
 void LayOutProBoard(DemoLayout& layout, const std::string& ra, bool remote) {
   const std::string& system = layout.systemDirectory;
   layout.logFile = system + "/PROBOARD.LOG";
-  WriteDoorBbsFiles(ra, kNameOnlyConfigRaSize, layout.logFile);
+  WriteDoorBbsFiles(ra, kNameOnlyConfigRaSize, layout.logFile, remote ? kRemoteRate : 0);
   WriteConfigPro(system, {.sysopName = kDemoSysopName});
   WriteModemPro(system, {.comPort = 1});  // DORINFO1.DEF's COM port replaces it
   WriteExitInfoBbs(layout.lineDirectory, CallerExitInfo(remote));
@@ -115,7 +116,7 @@ void LayOutProBoard(DemoLayout& layout, const std::string& ra, bool remote) {
 void LayOutSbbs(DemoLayout& layout, const std::string& ra, bool remote) {
   const std::string& system = layout.systemDirectory;
   layout.logFile = layout.lineDirectory + "/SBBS.LOG";
-  WriteDoorBbsFiles(ra, kNameOnlyConfigRaSize, layout.logFile);
+  WriteDoorBbsFiles(ra, kNameOnlyConfigRaSize, layout.logFile, remote ? kRemoteRate : 0);
   WriteSUsersBbs(system, kUserRecords);
   WriteConfigBbs(system, {.sysopName = kDemoSysopName});
   // SBBS keeps one DORINFO<n>.DEF per line in its system directory; the door
@@ -139,7 +140,7 @@ void LayOutEzyCom(DemoLayout& layout, const std::string& ra, bool remote) {
   const std::string& system = layout.systemDirectory;
   const std::string logs = MakeDirectory(system + "/LOGS");
   layout.logFile = logs + "/EZY1.LOG";
-  WriteDoorBbsFiles(ra, kNameOnlyConfigRaSize, layout.logFile);
+  WriteDoorBbsFiles(ra, kNameOnlyConfigRaSize, layout.logFile, remote ? kRemoteRate : 0);
   WriteMessagesEzy(system);
   WriteConstantEzy(system, {.sysopName = kDemoSysopName});
   WriteConfigEzy(system, "CONFIG.EZY", {.logDirectory = logs});

@@ -3,6 +3,20 @@
 #include "platform/line_target.h"
 
 namespace platform {
+namespace {
+
+// A decimal number of 1 to maxDigits digits, or -1.
+int DecimalNumber(std::string_view digits, size_t maxDigits) {
+  if (digits.empty() || digits.size() > maxDigits) return -1;
+  int number = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return -1;
+    number = number * 10 + (c - '0');
+  }
+  return number;
+}
+
+}  // namespace
 
 std::string LineVariableName(int comNumber) { return "MORV_COM" + std::to_string(comNumber); }
 
@@ -14,14 +28,16 @@ LineTarget ResolveLineTarget(int comNumber, std::string_view value) {
     target.devicePath = "/dev/ttyS" + std::to_string(comNumber - 1);
   } else if (value == "stdio") {
     target.kind = LineKind::kStdio;
+  } else if (value == "fd:tcp") {
+    target.kind = LineKind::kInheritedTcp;
+  } else if (value.substr(0, 7) == "fd:tcp:") {
+    int port = DecimalNumber(value.substr(7), 5);
+    if (port < 1 || port > 65535) return target;
+    target.kind = LineKind::kInheritedTcp;
+    target.localPort = port;
   } else if (value.substr(0, 3) == "fd:") {
-    std::string_view digits = value.substr(3);
-    if (digits.empty() || digits.size() > 9) return target;
-    int number = 0;
-    for (char c : digits) {
-      if (c < '0' || c > '9') return target;
-      number = number * 10 + (c - '0');
-    }
+    int number = DecimalNumber(value.substr(3), 9);
+    if (number < 0) return target;
     target.kind = LineKind::kDescriptor;
     target.descriptor = number;
   } else {

@@ -1,7 +1,10 @@
 // The caller's line over a host descriptor: a serial device, standard
-// input/output or an inherited descriptor. Received bytes are read without
-// blocking into an input buffer (through the telnet decoder on a TCP socket);
-// output collects in a buffer that goes out before every wait and at close.
+// input/output or an inherited descriptor (by number, or the one connected
+// TCP socket). An inherited descriptor is never shut down or closed and its
+// status flags stay as they are (a tty's modes are restored at every end).
+// Received bytes are read without blocking into an input buffer (through the
+// telnet decoder on a TCP socket); output collects in a buffer that goes out
+// before every wait and at close.
 #include "platform/serial_line.h"
 
 #include <fcntl.h>
@@ -19,12 +22,14 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/exit_chain.h"
 #include "platform/fatal_signals.h"
 #include "platform/host_notice.h"
+#include "platform/inherited_tcp.h"
 #include "platform/line_target.h"
 #include "platform/signals.h"
 #include "platform/state_reset.h"
@@ -164,6 +169,8 @@ bool TargetIsOnStandardStreams(const LineTarget& target) {
       return true;
     case LineKind::kDescriptor:
       return DescriptorIsStandardStream(target.descriptor);
+    case LineKind::kInheritedTcp:
+      return DescriptorIsStandardStream(ChooseInheritedTcpSocket(target.localPort).descriptor);
     case LineKind::kDevice:
       return stat(target.devicePath.c_str(), &file) == 0 && IsStandardStreamFile(file);
     case LineKind::kInvalid:
@@ -442,6 +449,21 @@ bool DescriptorIsFile(int fd, const struct stat& file) {
   return fd >= 0 && fstat(fd, &other) == 0 && SameFile(other, file);
 }
 
+// True when one of the connections that fd:tcp (on the local port, when not
+// 0) may mean is the file: the caller may be on it even when the choice
+// among several fails.
+bool TcpCandidateIsFile(int localPort, const struct stat& file) {
+  std::vector<InheritedTcpSocket> sockets;
+  if (!ConnectedTcpSockets(&sockets)) return false;
+  for (const InheritedTcpSocket& socket : sockets) {
+    if ((localPort == 0 || socket.localPort == localPort) &&
+        DescriptorIsFile(socket.descriptor, file)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // True when standard error is the caller's line (a BBS that hands a native
 // door one pty as stdin, stdout and stderr), or is not open at all.
 bool StandardErrorIsACallerLine() {
@@ -457,6 +479,8 @@ bool StandardErrorIsACallerLine() {
         return DescriptorIsFile(STDIN_FILENO, error) || DescriptorIsFile(STDOUT_FILENO, error);
       case LineKind::kDescriptor:
         return DescriptorIsFile(target.descriptor, error);
+      case LineKind::kInheritedTcp:
+        return TcpCandidateIsFile(target.localPort, error);
       case LineKind::kDevice:
         return stat(target.devicePath.c_str(), &device) == 0 && SameFile(device, error);
       case LineKind::kInvalid:
@@ -515,7 +539,9 @@ bool LineOpen(int comNumber) {
   line = LineState{};
   switch (target.kind) {
     case LineKind::kInvalid:
-      return LineOpenFailed(comNumber, value, "neither a device path nor \"stdio\" nor \"fd:N\"");
+      return LineOpenFailed(comNumber, value,
+                            "neither a device path nor \"stdio\" nor \"fd:N\" nor "
+                            "\"fd:tcp\" nor \"fd:tcp:PORT\"");
     case LineKind::kDevice: {
       int fd = open(target.devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
       if (fd < 0) return LineOpenFailed(comNumber, value, std::strerror(errno));
@@ -541,6 +567,12 @@ bool LineOpen(int comNumber) {
         return LineOpenFailed(comNumber, value, DescriptorProblem(target.descriptor, true, true));
       line.readFd = line.writeFd = target.descriptor;
       break;
+    case LineKind::kInheritedTcp: {
+      TcpSocketChoice choice = ChooseInheritedTcpSocket(target.localPort);
+      if (choice.descriptor < 0) return LineOpenFailed(comNumber, value, choice.problem);
+      line.readFd = line.writeFd = choice.descriptor;
+      break;
+    }
   }
   line.usesStdio = target.kind == LineKind::kStdio || DescriptorIsStandardStream(line.readFd) ||
                    DescriptorIsStandardStream(line.writeFd);

@@ -1,9 +1,10 @@
 // The caller's line, in place of the FOSSIL driver, chosen per COM number by
 // MORV_COM<n>: unset -> /dev/ttyS<n-1>; a path -> that device; "stdio" ->
-// standard input and output; "fd:N" -> inherited descriptor N. Ttys are put
-// in raw mode and restored at every end; TCP sockets speak telnet (the door
-// asks for character mode at the open). Output is
-// buffered and flushed before every wait and at close.
+// standard input and output; "fd:N" -> inherited descriptor N; "fd:tcp" ->
+// the one inherited connected TCP socket ("fd:tcp:PORT": the one on that
+// local port). Ttys are put in raw mode and restored at every end; TCP
+// sockets speak telnet (the door asks for character mode at the open).
+// Output is buffered and flushed before every wait and at close.
 #pragma once
 
 #include <cstdint>

@@ -27,6 +27,7 @@
 
 #include "platform/clock.h"
 #include "platform/exit_chain.h"
+#include "platform/host_notice.h"
 #include "platform/line_target.h"
 #include "platform/signals.h"
 #include "platform/wait.h"
@@ -65,6 +66,18 @@ std::string ReadExactly(int fd, size_t count) {
     ssize_t n = read(fd, buffer, std::min(sizeof buffer, count - data.size()));
     if (n <= 0) break;
     data.append(buffer, static_cast<size_t>(n));
+  }
+  return data;
+}
+
+// Reads from fd one byte at a time until what was read ends with the text
+// (or nothing more comes within the time).
+std::string ReadUntilEndsWith(int fd, const std::string& text) {
+  std::string data;
+  while (!data.ends_with(text)) {
+    std::string more = ReadExactly(fd, 1);
+    if (more.empty()) break;
+    data += more;
   }
   return data;
 }
@@ -179,6 +192,7 @@ TEST(LineTargetTest, VariableValuesNameTheConnection) {
     LineKind kind;
     const char* path;
     int fd;
+    int port = 0;
   } cases[] = {
       {1, "", LineKind::kDevice, "/dev/ttyS0", -1},
       {4, "", LineKind::kDevice, "/dev/ttyS3", -1},
@@ -192,12 +206,25 @@ TEST(LineTargetTest, VariableValuesNameTheConnection) {
       {1, "fd:12a", LineKind::kInvalid, "", -1},
       {1, "fd:99999999999", LineKind::kInvalid, "", -1},
       {0, "", LineKind::kInvalid, "", -1},
+      {1, "fd:tcp", LineKind::kInheritedTcp, "", -1, 0},
+      {2, "fd:tcp:5000", LineKind::kInheritedTcp, "", -1, 5000},
+      {1, "fd:tcp:1", LineKind::kInheritedTcp, "", -1, 1},
+      {1, "fd:tcp:65535", LineKind::kInheritedTcp, "", -1, 65535},
+      {1, "fd:tcp:", LineKind::kInvalid, "", -1},
+      {1, "fd:tcp:0", LineKind::kInvalid, "", -1},
+      {1, "fd:tcp:65536", LineKind::kInvalid, "", -1},
+      {1, "fd:tcp:005000", LineKind::kInvalid, "", -1},
+      {1, "fd:tcp:50x", LineKind::kInvalid, "", -1},
+      {1, "fd:tcp:-1", LineKind::kInvalid, "", -1},
+      {1, "fd:tcpx", LineKind::kInvalid, "", -1},
+      {1, "fd:TCP", LineKind::kInvalid, "", -1},
   };
   for (const Case& c : cases) {
     LineTarget target = ResolveLineTarget(c.com, c.value);
     EXPECT_EQ(target.kind, c.kind) << c.com << " " << c.value;
     EXPECT_EQ(target.devicePath, c.path) << c.com << " " << c.value;
     EXPECT_EQ(target.descriptor, c.fd) << c.com << " " << c.value;
+    EXPECT_EQ(target.localPort, c.port) << c.com << " " << c.value;
   }
   EXPECT_EQ(LineVariableName(2), "MORV_COM2");
 }
@@ -758,6 +785,120 @@ TEST_F(LineTest, TcpLineSpeaksTelnet) {
   EXPECT_FALSE(LineCarrier());
 }
 
+// The state of a descriptor that a program shares with the one that handed
+// it over: its status and descriptor flags.
+struct SharedState {
+  int statusFlags = -1;
+  int descriptorFlags = -1;
+  bool operator==(const SharedState&) const = default;
+};
+
+SharedState StateOf(int fd) { return {fcntl(fd, F_GETFL), fcntl(fd, F_GETFD)}; }
+
+// The line as an emulator hands it to a program it starts: the connection it
+// accepted on its listening port, found by that port among the descriptors
+// (the caller's own end, on another local port, is open here too). It speaks
+// telnet, and after the close the connection is as it was handed over: the
+// same flags, not shut down, still carrying bytes both ways.
+TEST_F(LineTest, TcpLineFoundByItsLocalPortIsHandedBackAsItWas) {
+  OpenTcp();
+  sockaddr_in address = {};
+  socklen_t length = sizeof address;
+  ASSERT_EQ(getsockname(lineEnd_, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string port = std::to_string(ntohs(address.sin_port));
+  for (int nonBlocking : {0, O_NONBLOCK}) {
+    SCOPED_TRACE(nonBlocking != 0 ? "non-blocking" : "blocking");
+    ASSERT_EQ(fcntl(lineEnd_, F_SETFL, nonBlocking), 0);
+    const SharedState before = StateOf(lineEnd_);
+    setenv("MORV_COM1", ("fd:tcp:" + port).c_str(), 1);
+    ASSERT_TRUE(LineOpen(1));
+    EXPECT_EQ(StateOf(lineEnd_), before);
+    WriteAll(peer_, std::string("a\xFF\xFB\x01"
+                                "b"));
+    EXPECT_EQ(TakeKeys(2), "ab");
+    PutText(std::string("x\xFFy"));
+    Delay(0);
+    // Behind whatever the line says to the client first.
+    std::string received = ReadUntilEndsWith(peer_, std::string("x\xFF\xFFy"));
+    EXPECT_TRUE(received.ends_with("x\xFF\xFFy")) << received;
+    EXPECT_EQ(StateOf(lineEnd_), before);
+    LineClose();
+    EXPECT_EQ(StateOf(lineEnd_), before);
+
+    pollfd hangUp = {peer_, POLLRDHUP, 0};
+    EXPECT_EQ(poll(&hangUp, 1, 0), 0) << "the caller saw the connection end";
+    WriteAll(lineEnd_, "back");
+    EXPECT_TRUE(ReadUntilEndsWith(peer_, "back").ends_with("back"));
+    WriteAll(peer_, "more");
+    EXPECT_EQ(ReadExactly(lineEnd_, 4), "more");
+  }
+}
+
+// Without the one connection the line does not open, and the notice for the
+// host names what was found (the caller's end of a connection is open here
+// as well, on another local port).
+TEST_F(LineTest, TcpLineWithoutItsOneConnectionSaysWhatWasFound) {
+  OpenTcp();
+  int listener = fds_.front();
+  sockaddr_in address = {};
+  socklen_t length = sizeof address;
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string port = std::to_string(ntohs(address.sin_port));
+  ASSERT_EQ(connect(Keep(socket(AF_INET, SOCK_STREAM, 0)), reinterpret_cast<sockaddr*>(&address),
+                    sizeof address),
+            0);
+  int second = Keep(accept(listener, nullptr, nullptr));
+  ASSERT_GE(second, 0);
+  int idle = Keep(socket(AF_INET, SOCK_STREAM, 0));
+  address.sin_port = 0;
+  ASSERT_EQ(bind(idle, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(idle, 1), 0);
+  ASSERT_EQ(getsockname(idle, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string idlePort = std::to_string(ntohs(address.sin_port));
+
+  struct Case {
+    std::string value;
+    std::string reasonStart;
+  } cases[] = {
+      {"fd:tcp:" + idlePort, "no connected TCP socket on local port " + idlePort +
+                                 " among the open descriptors; found descriptor "},
+      {"fd:tcp:" + port, "2 connected TCP sockets on local port " + port +
+                             " among the open descriptors: descriptor " + std::to_string(lineEnd_) +
+                             " (local 127.0.0.1:" + port},
+  };
+  for (const Case& c : cases) {
+    ResetHostNoticesForTesting();
+    setenv("MORV_COM1", c.value.c_str(), 1);
+    EXPECT_FALSE(LineOpen(1)) << c.value;
+    EXPECT_FALSE(LineIsOpen());
+    ASSERT_EQ(HostNoticesForTesting().size(), 1u) << c.value;
+    const std::string expectedStart = "MORV_COM1=" + c.value + ": " + c.reasonStart;
+    EXPECT_EQ(HostNoticesForTesting().front().substr(0, expectedStart.size()), expectedStart);
+  }
+  ResetHostNoticesForTesting();
+}
+
+// An inetd-style caller on standard error, and fd:tcp that cannot tell which
+// connection is the line (the caller's own ends are open here too): the
+// notice is given but not written where the caller would read it.
+TEST_F(LineTest, NoticeOfAnUnclearTcpLineStaysOffACallerOnStandardError) {
+  OpenTcp();
+  setenv("MORV_COM1", "fd:tcp", 1);
+  ResetHostNoticesForTesting();
+  SilenceHostNoticesOnTheCallersLine();
+  int savedError = dup(STDERR_FILENO);
+  dup2(lineEnd_, STDERR_FILENO);
+  bool opened = LineOpen(1);
+  dup2(savedError, STDERR_FILENO);
+  close(savedError);
+  SetHostNoticeSilencer(nullptr);
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(HostNoticesForTesting().size(), 1u);
+  pollfd waiting = {peer_, POLLIN, 0};
+  EXPECT_EQ(poll(&waiting, 1, 0), 0) << ReadExactly(peer_, 200);
+  ResetHostNoticesForTesting();
+}
+
 TEST_F(LineTest, StdioLineUsesStandardInputAndOutput) {
   OpenSocketPair();
   setenv("MORV_COM2", "stdio", 1);
@@ -834,6 +975,33 @@ TEST_F(LineTest, ADescriptorOrDeviceOnTheStandardStreamsCountsAsStdio) {
   close(savedIn);
   close(savedOut);
   EXPECT_EQ(failures, std::vector<std::string>{});
+}
+
+// A TCP connection handed over on standard input and output (as inetd does)
+// and named by fd:tcp is one socket on three descriptors: it is found, and
+// the caller is then on the standard streams.
+TEST_F(LineTest, TcpLineOnTheStandardStreamsIsOneSocketAndCountsAsStdio) {
+  OpenTcp();
+  sockaddr_in address = {};
+  socklen_t length = sizeof address;
+  ASSERT_EQ(getsockname(lineEnd_, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  setenv("MORV_COM1", ("fd:tcp:" + std::to_string(ntohs(address.sin_port))).c_str(), 1);
+  fflush(stdout);
+  int savedIn = dup(STDIN_FILENO);
+  int savedOut = dup(STDOUT_FILENO);
+  dup2(lineEnd_, STDIN_FILENO);
+  dup2(lineEnd_, STDOUT_FILENO);
+  bool configured = AnyLineConfiguredForStdio();
+  bool opened = LineOpen(1);
+  bool usesStdio = LineUsesStdio();
+  LineClose();
+  dup2(savedIn, STDIN_FILENO);
+  dup2(savedOut, STDOUT_FILENO);
+  close(savedIn);
+  close(savedOut);
+  EXPECT_TRUE(configured);
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(usesStdio);
 }
 
 TEST_F(LineTest, AnyLineConfiguredForStdioLooksForStdioValues) {

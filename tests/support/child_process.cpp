@@ -3,7 +3,6 @@
 #include "support/child_process.h"
 
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -16,6 +15,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "support/loopback_tcp.h"
 
 namespace test_support {
 namespace {
@@ -297,30 +298,14 @@ bool OpenSocketPair(int* testEnd, int* childEnd) {
 }
 
 bool OpenTcpPair(int* testEnd, int* childEnd) {
-  int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (listener < 0) return false;
-  sockaddr_in address = {};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  int client = -1;
-  int accepted = -1;
-  if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      listen(listener, 1) == 0 &&
-      getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-    client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (client >= 0 &&
-        connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-      accepted = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-    }
-  }
-  close(listener);
-  if (accepted < 0) {
-    if (client >= 0) close(client);
-    return false;
-  }
-  *testEnd = client;
-  *childEnd = accepted;
+  LoopbackListener listener;
+  if (!ListenOnLoopback(&listener)) return false;
+  LoopbackConnection connection;
+  bool connected = ConnectOnLoopback(listener, &connection);
+  close(listener.fd);
+  if (!connected) return false;
+  *testEnd = connection.caller;
+  *childEnd = connection.accepted;
   return true;
 }
 

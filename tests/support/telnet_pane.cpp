@@ -150,6 +150,7 @@ bool TelnetPane::Listening(int port) const { return LoopbackPortListening(port);
 
 bool TelnetPane::Start() {
   if (!MissingPrograms().empty() || !pane_.Available()) return false;
+  if (options_.port > 0) port_ = options_.port;
   for (int attempt = 0; attempt < kTries && port_ < 0; ++attempt) {
     int port = FreePort();
     if (port > 0 && StartSocat(port)) port_ = port;

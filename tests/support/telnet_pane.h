@@ -4,7 +4,8 @@
 // the line the README gives a sysop,
 //   socat TCP-LISTEN:PORT,bind=127.0.0.1,reuseaddr,fork EXEC:'COMMAND',nofork
 // so the command gets the TCP socket itself as its standard input and
-// output. Everything started ends with the object: the pane's tmux server,
+// output; or, given a port, the client connects to the test's own listener
+// there. Everything started ends with the object: the pane's tmux server,
 // socat and every command it started (one process group).
 #pragma once
 
@@ -37,6 +38,9 @@ struct TelnetPaneOptions {
   std::string workingDirectory;
   std::vector<std::pair<std::string, std::string>> environment;
   TmuxPaneOptions pane;
+  // In place of socat: the port of a loopback listener of the test's own (an
+  // emulator's modem port, say), which accepts the client itself; 0: socat.
+  int port = 0;
 };
 
 class TelnetPane {
