@@ -22,7 +22,7 @@
 #include "caller_lists/archive_list.h"
 #include "caller_lists/archive_save.h"
 #include "caller_lists/today_list.h"
-#include "door/door_state.h"
+#include "door_core/door_state.h"
 #include "formats/archive_record.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "door/door_state.h"
-#include "door/exclusion_list.h"
+#include "door_core/door_state.h"
+#include "door_core/exclusion_list.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "config_editor/editor_files.h"
-#include "door/door_config.h"
-#include "door/door_state.h"
+#include "door_core/door_config.h"
+#include "door_core/door_state.h"
 #include "formats/config_record.h"
 #include "platform/byte_fields.h"
 #include "platform/clock.h"

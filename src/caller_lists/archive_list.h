@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "caller_lists/caller_row.h"
-#include "door/file_failure.h"
+#include "door_core/file_failure.h"
 #include "formats/archive_record.h"
 
 namespace caller_lists {

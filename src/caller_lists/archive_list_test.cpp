@@ -7,19 +7,19 @@
 
 #include <filesystem>
 
-#include "caller_lists/continue_prompt.h"
 #include "caller_lists/list_pages.h"
-#include "caller_lists/list_test_fixture.h"
-#include "door/door_state.h"
+#include "door_core/door_state.h"
+#include "list_screen/continue_prompt.h"
+#include "list_screen/list_test_fixture.h"
 #include "platform/keyboard.h"
 #include "support/last_call_file.h"
 
 namespace caller_lists {
 namespace {
 
-using caller_lists_test::EndCodeOf;
-using caller_lists_test::PagesOf;
-using caller_lists_test::WithoutAnsi;
+using list_screen_test::EndCodeOf;
+using list_screen_test::PagesOf;
+using list_screen_test::WithoutAnsi;
 using test_support::LastCallFields;
 
 formats::ArchiveRecord Archived(const LastCallFields& fields, formats::CallDate date) {
@@ -122,7 +122,7 @@ TEST(ArchiveListTest, SelectionRule) {
   door::ResetDoorStateForTesting();
 }
 
-class ArchiveListOutputTest : public caller_lists_test::ListTest {
+class ArchiveListOutputTest : public list_screen_test::ListTest {
  protected:
   void SetUp() override {
     ListTest::SetUp();
@@ -144,7 +144,7 @@ class ArchiveListOutputTest : public caller_lists_test::ListTest {
     size_t mark = Captured().size();
     ShowArchiveList("Callers since test", filter, dayFirst);
     sent_ = CapturedSince(mark);
-    return PagesOf(sent_, kContinueText);
+    return PagesOf(sent_, list_screen::kContinueText);
   }
 
   std::string sent_;
@@ -179,7 +179,7 @@ TEST_F(ArchiveListOutputTest, APartialRecordAtTheEndIsNotRead) {
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_NE(pages[0].find("Whole Call"), std::string::npos);
   // Only the one row: the torn tail gave no second.
-  EXPECT_EQ(caller_lists_test::Occurrences(pages[0], "Somewhere"), 1u);
+  EXPECT_EQ(list_screen_test::Occurrences(pages[0], "Somewhere"), 1u);
 }
 
 TEST_F(ArchiveListOutputTest, EveryRecordHiddenOrExcludedGivesTheHeadAndThePrompt) {
@@ -206,7 +206,7 @@ TEST_F(ArchiveListOutputTest, AMissingArchiveIsReportedBelowTheHeadAndEndsWithZe
   ASSERT_NE(head, std::string::npos);
   ASSERT_NE(error, std::string::npos) << text;
   EXPECT_LT(head, error);
-  EXPECT_EQ(text.find(std::string(kContinueText)), std::string::npos);
+  EXPECT_EQ(text.find(std::string(list_screen::kContinueText)), std::string::npos);
 }
 
 // The rows as data: the filter's calls with their dates, every shown call

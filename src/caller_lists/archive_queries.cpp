@@ -4,12 +4,12 @@
 #include "caller_lists/archive_queries.h"
 
 #include "caller_lists/archive_list.h"
-#include "caller_lists/continue_prompt.h"
 #include "caller_lists/date_question.h"
-#include "door/banner.h"
-#include "door/class_coloured.h"
-#include "door/door_state.h"
+#include "door_core/banner.h"
+#include "door_core/class_coloured.h"
+#include "door_core/door_state.h"
 #include "formats/exit_info_record.h"
+#include "list_screen/continue_prompt.h"
 #include "session/session_info.h"
 #include "session/session_output.h"
 
@@ -29,7 +29,7 @@ void ShowSinceLastCall(bool newUsersOnly) {
     door::WriteClassColoured("This BBS gives no date of your previous call.");
     session::SessionWriteLine();
     session::SessionWriteLine();
-    ListContinuePrompt();
+    list_screen::ListContinuePrompt();
     return;
   }
   ArchiveFilter filter;

@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "caller_lists/continue_prompt.h"
 #include "caller_lists/list_pages.h"
-#include "caller_lists/list_test_fixture.h"
-#include "door/door_state.h"
+#include "door_core/door_state.h"
 #include "formats/archive_record.h"
 #include "formats/exit_info_record.h"
+#include "list_screen/continue_prompt.h"
+#include "list_screen/list_test_fixture.h"
 #include "platform/keyboard.h"
 #include "session/session_info.h"
 #include "support/bbs_files.h"
@@ -20,10 +20,10 @@
 namespace caller_lists {
 namespace {
 
-using caller_lists_test::EndCodeOf;
-using caller_lists_test::Occurrences;
-using caller_lists_test::PagesOf;
-using caller_lists_test::WithoutAnsi;
+using list_screen_test::EndCodeOf;
+using list_screen_test::Occurrences;
+using list_screen_test::PagesOf;
+using list_screen_test::WithoutAnsi;
 using test_support::LastCallFields;
 
 struct StoredCall {
@@ -33,7 +33,7 @@ struct StoredCall {
   int32_t timesCalled = 1;
 };
 
-class ArchiveQueriesTest : public caller_lists_test::ListTest {
+class ArchiveQueriesTest : public list_screen_test::ListTest {
  protected:
   void SetUp() override {
     ListTest::SetUp();
@@ -71,7 +71,7 @@ class ArchiveQueriesTest : public caller_lists_test::ListTest {
     size_t mark = Captured().size();
     query();
     sent_ = CapturedSince(mark);
-    return PagesOf(sent_, kContinueText);
+    return PagesOf(sent_, list_screen::kContinueText);
   }
 
   std::vector<StoredCall> Christmas() {
@@ -196,7 +196,7 @@ TEST_F(ArchiveQueriesTest, DateTypedByTheCallerMonthFirst) {
       "5\r\r");
   size_t mark = Captured().size();
   ShowCallersSinceTypedDate();
-  std::vector<std::string> pages = PagesOf(CapturedSince(mark), kContinueText);
+  std::vector<std::string> pages = PagesOf(CapturedSince(mark), list_screen::kContinueText);
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_NE(pages[0].find("Search for callers since which date? (MM-DD-YY): 12-25-9x"),
             std::string::npos);

@@ -14,8 +14,8 @@
 #include <unordered_set>
 
 #include "caller_lists/call_dates.h"
-#include "door/class_coloured.h"
-#include "door/door_state.h"
+#include "door_core/class_coloured.h"
+#include "door_core/door_state.h"
 #include "formats/archive_record.h"
 #include "formats/last_call_record.h"
 #include "platform/clock.h"

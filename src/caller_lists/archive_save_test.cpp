@@ -16,9 +16,9 @@
 #include <thread>
 
 #include "caller_lists/archive_list.h"
-#include "caller_lists/list_test_fixture.h"
-#include "door/door_state.h"
+#include "door_core/door_state.h"
 #include "formats/archive_record.h"
+#include "list_screen/list_test_fixture.h"
 #include "platform/crt.h"
 #include "platform/host_notice.h"
 #include "platform/keyboard.h"
@@ -31,7 +31,7 @@
 namespace caller_lists {
 namespace {
 
-using caller_lists_test::EndCodeOf;
+using list_screen_test::EndCodeOf;
 using test_support::Bytes;
 using test_support::LastCallFields;
 
@@ -56,7 +56,7 @@ Bytes CallBytes(const Bytes& lastCall, size_t k) {
                lastCall.begin() + static_cast<long>((k + 1) * 118));
 }
 
-class ArchiveSaveTest : public caller_lists_test::ListTest {
+class ArchiveSaveTest : public list_screen_test::ListTest {
  protected:
   void SetUp() override {
     ListTest::SetUp();

@@ -1,7 +1,7 @@
 // The caller row's fields and columns.
 #include "caller_lists/caller_row.h"
 
-#include "caller_lists/class_coloured_text.h"
+#include "list_screen/class_coloured_text.h"
 #include "session/session_output.h"
 #include "session/utility.h"
 
@@ -72,8 +72,8 @@ std::string RowLocationPiece(const CallerRow& row) {
 }
 
 void WriteCallerRow(std::string_view firstPiece, std::string_view locationPiece) {
-  session::SessionWrite(ClassColouredText(firstPiece));
-  session::SessionWriteLine(ClassColouredText(locationPiece));
+  session::SessionWrite(list_screen::ClassColouredText(firstPiece));
+  session::SessionWriteLine(list_screen::ClassColouredText(locationPiece));
 }
 
 }  // namespace caller_lists

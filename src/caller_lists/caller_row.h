@@ -42,7 +42,7 @@ std::string ArchiveRowFirstPiece(const CallerRow& row, bool dayFirst);
 // The second piece: the location cut to 22 characters.
 std::string RowLocationPiece(const CallerRow& row);
 
-// Writes the two pieces, each through ClassColouredText; the second ends the line.
+// Writes the two pieces, each through list_screen::ClassColouredText; the second ends the line.
 void WriteCallerRow(std::string_view firstPiece, std::string_view locationPiece);
 
 }  // namespace caller_lists

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "caller_lists/class_coloured_text.h"
-#include "caller_lists/list_test_fixture.h"
+#include "list_screen/class_coloured_text.h"
+#include "list_screen/list_test_fixture.h"
 #include "support/last_call_file.h"
 
 namespace caller_lists {
@@ -116,7 +116,7 @@ TEST(CallerRowTest, RowOfACallShowsTheAliasOnlyWhenAsked) {
   EXPECT_EQ(archived.shownName, "Edda Winterbourne");
 }
 
-using CallerRowOutputTest = caller_lists_test::ListTest;
+using CallerRowOutputTest = list_screen_test::ListTest;
 
 TEST_F(CallerRowOutputTest, TwoPiecesColouredSeparately) {
   StartSession();
@@ -124,7 +124,8 @@ TEST_F(CallerRowOutputTest, TwoPiecesColouredSeparately) {
   // The first piece ends in blanks (white); the location begins with a
   // capital: its sequence is sent again although the text runs on.
   WriteCallerRow("ab ", "abc");
-  EXPECT_EQ(CapturedSince(mark), ClassColouredText("ab ") + ClassColouredText("abc") + "\r\n");
+  EXPECT_EQ(CapturedSince(mark),
+            list_screen::ClassColouredText("ab ") + list_screen::ClassColouredText("abc") + "\r\n");
   EXPECT_EQ(CapturedSince(mark), "\x1b[1;37mab \x1b[1;37mabc\r\n");
 }
 

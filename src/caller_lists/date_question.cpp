@@ -1,8 +1,8 @@
 // The question for a date and the line it is answered with.
 #include "caller_lists/date_question.h"
 
-#include "door/banner.h"
-#include "door/class_coloured.h"
+#include "door_core/banner.h"
+#include "door_core/class_coloured.h"
 #include "platform/bios_keys.h"
 #include "session/session_input.h"
 #include "session/session_output.h"

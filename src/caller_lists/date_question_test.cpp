@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "caller_lists/list_test_fixture.h"
+#include "list_screen/list_test_fixture.h"
 #include "platform/keyboard.h"
 
 namespace caller_lists {
 namespace {
 
-using caller_lists_test::WithoutAnsi;
+using list_screen_test::WithoutAnsi;
 
 TEST(DateQuestionTest, ValidationDayFirst) {
   struct Case {
@@ -61,7 +61,7 @@ TEST(DateQuestionTest, TheTitleShowsDayAndMonthOrMonthAndDayByTheDateForm) {
   EXPECT_EQ(TypedDateTitle({5, 12, 95}, false), "12-05");
 }
 
-using AnswerLineTest = caller_lists_test::ListTest;
+using AnswerLineTest = list_screen_test::ListTest;
 
 TEST_F(AnswerLineTest, TheCallerTypesWithBackspacesAndACursorKey) {
   OpenRemoteLine();
@@ -148,9 +148,8 @@ TEST_F(AnswerLineTest, AskingAgainAfterAnInvalidDateUntilAValidOne) {
   EXPECT_EQ(date.month, 12);
   std::string text = WithoutAnsi(CapturedSince(mark));
   EXPECT_EQ(
-      caller_lists_test::Occurrences(text, "Search for callers since which date? (DD.MM.YY): "),
-      5u);
-  EXPECT_EQ(caller_lists_test::Occurrences(text, "MORVANDEL"), 5u);
+      list_screen_test::Occurrences(text, "Search for callers since which date? (DD.MM.YY): "), 5u);
+  EXPECT_EQ(list_screen_test::Occurrences(text, "MORVANDEL"), 5u);
 }
 
 TEST_F(AnswerLineTest, AnEmptyAnswerOrEscapeEndsTheAsking) {

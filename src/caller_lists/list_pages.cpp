@@ -1,8 +1,8 @@
 // Pages of a caller list.
 #include "caller_lists/list_pages.h"
 
-#include "caller_lists/continue_prompt.h"
-#include "caller_lists/list_header.h"
+#include "list_screen/continue_prompt.h"
+#include "list_screen/list_header.h"
 #include "session/session_output.h"
 
 namespace caller_lists {
@@ -14,7 +14,7 @@ const std::string_view kArchiveColumnHeader =
 
 ListPages StartList(std::string_view title, std::string_view columnHeader) {
   ListPages pages{std::string(title), std::string(columnHeader), 0};
-  ShowListHeader(pages.title, pages.columnHeader);
+  list_screen::ShowListHeader(pages.title, pages.columnHeader);
   return pages;
 }
 
@@ -22,14 +22,14 @@ void BeforeRow(ListPages& pages) {
   ++pages.rowsOnPage;
   if (pages.rowsOnPage <= kRowsPerPage) return;
   EndList();
-  ShowListHeader(pages.title, pages.columnHeader);
+  list_screen::ShowListHeader(pages.title, pages.columnHeader);
   pages.rowsOnPage = 1;
 }
 
 void EndList() {
   session::SessionWriteLine();
   session::SessionWriteLine();
-  ListContinuePrompt();
+  list_screen::ListContinuePrompt();
 }
 
 }  // namespace caller_lists

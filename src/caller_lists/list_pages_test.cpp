@@ -6,23 +6,23 @@
 #include <gtest/gtest.h>
 
 #include "caller_lists/caller_row.h"
-#include "caller_lists/class_coloured_text.h"
-#include "caller_lists/continue_prompt.h"
-#include "caller_lists/list_test_fixture.h"
+#include "list_screen/class_coloured_text.h"
+#include "list_screen/continue_prompt.h"
+#include "list_screen/list_test_fixture.h"
 #include "platform/keyboard.h"
 
 namespace caller_lists {
 namespace {
 
-using caller_lists_test::Occurrences;
-using caller_lists_test::WithoutAnsi;
+using list_screen_test::Occurrences;
+using list_screen_test::WithoutAnsi;
 
 struct Page {
   int heads = 0;
   std::vector<std::string> rows;
 };
 
-class ListPagesTest : public caller_lists_test::ListTest {
+class ListPagesTest : public list_screen_test::ListTest {
  protected:
   // Runs a list of count rows named row01, row02 ... with Enter typed ahead
   // for every prompt; the pages as the caller saw them, cut at the prompts.
@@ -40,8 +40,8 @@ class ListPagesTest : public caller_lists_test::ListTest {
     std::string text = WithoutAnsi(CapturedSince(mark));
     std::vector<Page> result;
     size_t start = 0;
-    for (size_t at = text.find(kContinueText); at != std::string::npos;
-         at = text.find(kContinueText, start)) {
+    for (size_t at = text.find(list_screen::kContinueText); at != std::string::npos;
+         at = text.find(list_screen::kContinueText, start)) {
       std::string piece = text.substr(start, at - start);
       Page page;
       page.heads = static_cast<int>(Occurrences(piece, std::string(kTodayColumnHeader)));
@@ -50,7 +50,7 @@ class ListPagesTest : public caller_lists_test::ListTest {
       }
       EXPECT_NE(piece.find("\r\n\r\n\r\n"), std::string::npos) << "two empty lines before prompt";
       result.push_back(page);
-      start = at + kContinueText.size();
+      start = at + list_screen::kContinueText.size();
     }
     EXPECT_EQ(text.find("row", start), std::string::npos) << "rows behind the last prompt";
     return result;
@@ -102,7 +102,8 @@ TEST_F(ListPagesTest, ThePromptStandsOnTheRowBelowTwoEmptyLines) {
   EndList();
   // Head on rows 1-7, rows 8-19, empty 20 and 21, prompt on 22 at column 21.
   EXPECT_EQ(Row(19).substr(0, 4), "name");
-  EXPECT_EQ(Row(22).substr(20, kContinueText.size()), std::string(kContinueText));
+  EXPECT_EQ(Row(22).substr(20, list_screen::kContinueText.size()),
+            std::string(list_screen::kContinueText));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "door/file_failure.h"
+#include "door_core/file_failure.h"
 
 namespace caller_lists {
 

@@ -3,8 +3,8 @@
 
 #include "caller_lists/list_pages.h"
 #include "caller_lists/record_reader.h"
-#include "door/door_state.h"
-#include "door/exclusion_list.h"
+#include "door_core/door_state.h"
+#include "door_core/exclusion_list.h"
 #include "formats/last_call_record.h"
 #include "platform/exit_chain.h"
 #include "platform/file_run_error.h"

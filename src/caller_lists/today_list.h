@@ -6,7 +6,7 @@
 #include <string>
 
 #include "caller_lists/caller_row.h"
-#include "door/file_failure.h"
+#include "door_core/file_failure.h"
 
 namespace caller_lists {
 

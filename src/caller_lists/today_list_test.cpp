@@ -6,20 +6,20 @@
 
 #include <gtest/gtest.h>
 
-#include "caller_lists/continue_prompt.h"
 #include "caller_lists/list_pages.h"
-#include "caller_lists/list_test_fixture.h"
-#include "door/door_state.h"
+#include "door_core/door_state.h"
+#include "list_screen/continue_prompt.h"
+#include "list_screen/list_test_fixture.h"
 #include "platform/keyboard.h"
 #include "support/last_call_file.h"
 
 namespace caller_lists {
 namespace {
 
-using caller_lists_test::EndCodeOf;
-using caller_lists_test::Occurrences;
-using caller_lists_test::PagesOf;
-using caller_lists_test::WithoutAnsi;
+using list_screen_test::EndCodeOf;
+using list_screen_test::Occurrences;
+using list_screen_test::PagesOf;
+using list_screen_test::WithoutAnsi;
 using test_support::LastCallFields;
 
 LastCallFields Call(const std::string& name, const std::string& alias = "Alias") {
@@ -29,7 +29,7 @@ LastCallFields Call(const std::string& name, const std::string& alias = "Alias")
   return fields;
 }
 
-class TodayListTest : public caller_lists_test::ListTest {
+class TodayListTest : public list_screen_test::ListTest {
  protected:
   void SetUp() override {
     ListTest::SetUp();
@@ -48,7 +48,7 @@ class TodayListTest : public caller_lists_test::ListTest {
     size_t mark = Captured().size();
     ShowTodayList();
     sent_ = CapturedSince(mark);
-    return PagesOf(sent_, kContinueText);
+    return PagesOf(sent_, list_screen::kContinueText);
   }
 
   std::string sent_;
@@ -73,7 +73,7 @@ TEST_F(TodayListTest, EmptyFileGivesTheHeadAndThePrompt) {
   std::vector<std::string> pages = RunToday({});
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_NE(pages[0].find(std::string(kTodayColumnHeader)), std::string::npos);
-  EXPECT_EQ(Occurrences(WithoutAnsi(sent_), std::string(kContinueText)), 1u);
+  EXPECT_EQ(Occurrences(WithoutAnsi(sent_), std::string(list_screen::kContinueText)), 1u);
 }
 
 TEST_F(TodayListTest, HiddenAndExcludedCallsAreNotCountedForThePages) {

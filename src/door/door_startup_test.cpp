@@ -2,8 +2,8 @@
 // RemoteAccess version's file, and the two error lines with their codes.
 #include "door/door_startup.h"
 
-#include "door/door_state.h"
-#include "door/door_test_fixture.h"
+#include "door_core/door_state.h"
+#include "door_core/door_test_fixture.h"
 #include "platform/exit_chain.h"
 #include "support/process_state.h"
 

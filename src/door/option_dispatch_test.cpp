@@ -8,7 +8,7 @@
 
 #include "caller_lists/archive_queries.h"
 #include "caller_lists/today_list.h"
-#include "door/door_test_fixture.h"
+#include "door_core/door_test_fixture.h"
 #include "platform/crt.h"
 #include "platform/screen.h"
 #include "support/program_end.h"

@@ -38,7 +38,7 @@ TEST(GetProgramDirectoryTest, IsTheDirectoryOfTheRunningProgram) {
   ASSERT_FALSE(directory.empty());
   EXPECT_EQ(directory.front(), '/');
   EXPECT_EQ(directory.back(), '/');
-  EXPECT_EQ(platform::ProgramPath(), directory + "session_core_test");
+  EXPECT_EQ(platform::ProgramPath(), directory + "session_test");
 }
 
 TEST(TwoDigitsTest, LeadingZeroBelowTen) {

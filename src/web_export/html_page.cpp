@@ -1,7 +1,7 @@
 // The HTML page of a list.
 #include "web_export/html_page.h"
 
-#include "door/banner.h"
+#include "door_core/banner.h"
 #include "session/utility.h"
 #include "text/character_class.h"
 #include "web_export/export_text.h"

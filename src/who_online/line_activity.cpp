@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "door/door_state.h"
+#include "door_core/door_state.h"
 #include "platform/dir_search.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "door/file_failure.h"
+#include "door_core/file_failure.h"
 #include "formats/semaphore_table.h"
 
 namespace who_online {

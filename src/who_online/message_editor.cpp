@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "door/class_coloured.h"
+#include "door_core/class_coloured.h"
 #include "platform/bios_keys.h"
 #include "platform/pc_colour.h"
 #include "session/session_input.h"

@@ -3,10 +3,10 @@
 
 #include <array>
 
-#include "caller_lists/continue_prompt.h"
-#include "door/class_coloured.h"
-#include "door/door_state.h"
-#include "door/exclusion_list.h"
+#include "door_core/class_coloured.h"
+#include "door_core/door_state.h"
+#include "door_core/exclusion_list.h"
+#include "list_screen/continue_prompt.h"
 #include "platform/dos_error.h"
 #include "platform/dos_lock.h"
 #include "platform/dos_whole_file.h"
@@ -133,7 +133,7 @@ void WriteNodeMessages() {
     session::SessionWriteLine();
   }
   session::SessionWriteLine();
-  caller_lists::ListContinuePrompt();
+  list_screen::ListContinuePrompt();
   DrawWhoPage(Page().firstLine);
 }
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "door/exclusion_list.h"
+#include "door_core/exclusion_list.h"
 #include "session/session_info.h"
 #include "support/faulty_file_calls.h"
 #include "support/unprivileged.h"

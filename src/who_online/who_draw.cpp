@@ -4,11 +4,11 @@
 
 #include <string_view>
 
-#include "caller_lists/class_coloured_text.h"
-#include "caller_lists/list_header.h"
-#include "door/banner.h"
-#include "door/class_coloured.h"
-#include "door/door_state.h"
+#include "door_core/banner.h"
+#include "door_core/class_coloured.h"
+#include "door_core/door_state.h"
+#include "list_screen/class_coloured_text.h"
+#include "list_screen/list_header.h"
 #include "platform/exit_chain.h"
 #include "platform/file_run_error.h"
 #include "platform/pc_colour.h"
@@ -20,7 +20,7 @@
 namespace who_online {
 namespace {
 
-using caller_lists::ClassColouredText;
+using list_screen::ClassColouredText;
 
 constexpr char kHorizontal = '\xC4';
 constexpr const char* kTagMark = "\xFE";
@@ -68,7 +68,7 @@ std::string WhoTitle() { return "Who is online at " + door::State().bbsName; }
 
 void ShowWhoHeader() {
   const std::string title = WhoTitle();
-  const int pad = caller_lists::TitleIndent(title);
+  const int pad = list_screen::TitleIndent(title);
   door::ShowBanner();
   session::SessionWriteLine();
   session::SessionWriteLine(CursorMove(pad) + ClassColouredText(title));

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "door/exclusion_list.h"
+#include "door_core/exclusion_list.h"
 #include "platform/byte_fields.h"
 #include "who_online/who_test_fixture.h"
 

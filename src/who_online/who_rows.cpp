@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "door/door_config.h"
-#include "door/door_state.h"
-#include "door/exclusion_list.h"
+#include "door_core/door_config.h"
+#include "door_core/door_state.h"
+#include "door_core/exclusion_list.h"
 #include "platform/dos_error.h"
 #include "who_online/line_activity.h"
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "door/file_failure.h"
+#include "door_core/file_failure.h"
 #include "formats/config_record.h"
 #include "formats/useron_record.h"
 #include "who_online/who_page.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "door/door_state.h"
+#include "door_core/door_state.h"
 #include "who_online/who_test_fixture.h"
 
 namespace who_online {

@@ -1,7 +1,7 @@
 // The /WHO loop: draw the cursor, wait for a key or the redraw, act on the key.
 #include "who_online/who_screen.h"
 
-#include "door/door_config.h"
+#include "door_core/door_config.h"
 #include "platform/bios_keys.h"
 #include "platform/pc_colour.h"
 #include "session/session_input.h"

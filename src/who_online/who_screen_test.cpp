@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "door/exclusion_list.h"
+#include "door_core/exclusion_list.h"
 #include "platform/keyboard.h"
 #include "platform/serial_line.h"
 #include "session/fossil.h"

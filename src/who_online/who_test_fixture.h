@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "door/door_config.h"
-#include "door/door_state.h"
-#include "door/door_test_fixture.h"
+#include "door_core/door_config.h"
+#include "door_core/door_state.h"
+#include "door_core/door_test_fixture.h"
 #include "formats/config_record.h"
 #include "formats/semaphore_table.h"
 #include "platform/clock.h"

@@ -1,10 +1,10 @@
 // ClassColouredText: the class colours of the characters as ANSI sequences.
-#include "caller_lists/class_coloured_text.h"
+#include "list_screen/class_coloured_text.h"
 
 #include "platform/pc_colour.h"
 #include "text/character_class.h"
 
-namespace caller_lists {
+namespace list_screen {
 
 std::string_view ClassSequence(unsigned char character) {
   switch (text::CharacterClassColour(character)) {
@@ -35,4 +35,4 @@ std::string ClassColouredText(std::string_view text) {
   return result;
 }
 
-}  // namespace caller_lists
+}  // namespace list_screen

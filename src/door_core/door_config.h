@@ -2,7 +2,7 @@
 // directory and kept for the whole run. The door never writes it.
 #pragma once
 
-#include "door/file_failure.h"
+#include "door_core/file_failure.h"
 #include "formats/config_record.h"
 
 namespace door {

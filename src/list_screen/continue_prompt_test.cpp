@@ -2,7 +2,7 @@
 // clock, and on the caller's side of a real line), the key rule for keys
 // typed during the sweep and ahead of it, CR LF from a terminal, one write
 // per step, and a hang-up during the prompt.
-#include "caller_lists/continue_prompt.h"
+#include "list_screen/continue_prompt.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -12,16 +12,16 @@
 #include <thread>
 #include <vector>
 
-#include "caller_lists/list_test_fixture.h"
+#include "list_screen/list_test_fixture.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 
-namespace caller_lists {
+namespace list_screen {
 namespace {
 
-using caller_lists_test::EndCodeOf;
-using caller_lists_test::Occurrences;
+using list_screen_test::EndCodeOf;
+using list_screen_test::Occurrences;
 
 constexpr uint8_t kRow = 10;
 constexpr size_t kLength = 37;
@@ -39,7 +39,7 @@ struct TypingClock : platform::FakeClock {
   }
 };
 
-class ContinuePromptTest : public caller_lists_test::ListTest {
+class ContinuePromptTest : public list_screen_test::ListTest {
  protected:
   void SetUp() override {
     ListTest::SetUp();
@@ -244,4 +244,4 @@ TEST_F(ContinuePromptTest, CallerReceivesOneWritePerStepEvery100Ms) {
 }
 
 }  // namespace
-}  // namespace caller_lists
+}  // namespace list_screen

@@ -1,14 +1,14 @@
 // ShowListHeader over the banner and the session's output.
-#include "caller_lists/list_header.h"
+#include "list_screen/list_header.h"
 
 #include <string>
 
-#include "caller_lists/class_coloured_text.h"
-#include "door/banner.h"
+#include "door_core/banner.h"
+#include "list_screen/class_coloured_text.h"
 #include "session/session_output.h"
 #include "text/text_utility.h"
 
-namespace caller_lists {
+namespace list_screen {
 namespace {
 
 constexpr int kLineWidth = 80;
@@ -42,4 +42,4 @@ void ShowListHeader(std::string_view title, std::string_view columnHeader) {
   session::SessionWriteLine(ClassColouredText(Rule(kRuleWidth)));
 }
 
-}  // namespace caller_lists
+}  // namespace list_screen

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace caller_lists {
+namespace list_screen {
 
 // Blanks in front of a title so that it stands centred on 80 columns; none
 // for a title of 80 characters or more.
@@ -12,4 +12,4 @@ int TitleIndent(std::string_view title);
 
 void ShowListHeader(std::string_view title, std::string_view columnHeader);
 
-}  // namespace caller_lists
+}  // namespace list_screen

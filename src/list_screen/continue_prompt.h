@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace caller_lists {
+namespace list_screen {
 
 // ">>>>> Press " 250 "ENTER" 250 " to continue <<<<<" (37 characters).
 extern const std::string_view kContinueText;
@@ -24,4 +24,4 @@ void ContinuePrompt(std::string_view text, uint8_t column, uint8_t row);
 // cursor's row.
 void ListContinuePrompt();
 
-}  // namespace caller_lists
+}  // namespace list_screen

@@ -1,7 +1,7 @@
 // ContinuePrompt: the sweep of the bright spot and the key rule (Enter ends
 // the prompt, any other key is thrown away), with the waits between steps in
 // the session's key wait.
-#include "caller_lists/continue_prompt.h"
+#include "list_screen/continue_prompt.h"
 
 #include "platform/bios_keys.h"
 #include "platform/clock.h"
@@ -9,7 +9,7 @@
 #include "session/session_input.h"
 #include "session/session_output.h"
 
-namespace caller_lists {
+namespace list_screen {
 namespace {
 
 bool IsEnter(platform::BiosKey key) { return platform::IsPlainKey(key, platform::kEnterKey); }
@@ -77,4 +77,4 @@ void ListContinuePrompt() {
   ContinuePrompt(kContinueText, kContinueColumn, session::SessionWhereY());
 }
 
-}  // namespace caller_lists
+}  // namespace list_screen

@@ -1,8 +1,8 @@
 // Loading MV_BNAME.CTL into the ExclusionList and the test every list of the
 // door applies to a user's name.
-#include "door/exclusion_list.h"
+#include "door_core/exclusion_list.h"
 
-#include "door/door_state.h"
+#include "door_core/door_state.h"
 #include "platform/exit_chain.h"
 #include "platform/file_run_error.h"
 #include "platform/text_file.h"

@@ -1,5 +1,5 @@
 // The one instance of the door application's run state.
-#include "door/door_state.h"
+#include "door_core/door_state.h"
 
 #include "platform/state_reset.h"
 

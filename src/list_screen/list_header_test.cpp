@@ -1,17 +1,17 @@
 // Tests of ShowListHeader: the centred title and its underline, the move
 // sequence sent also for an indent of 0, no indent for a title wider than
 // the screen, and the column header with its rule.
-#include "caller_lists/list_header.h"
+#include "list_screen/list_header.h"
 
 #include <gtest/gtest.h>
 
-#include "caller_lists/class_coloured_text.h"
-#include "caller_lists/list_test_fixture.h"
+#include "list_screen/class_coloured_text.h"
+#include "list_screen/list_test_fixture.h"
 
-namespace caller_lists {
+namespace list_screen {
 namespace {
 
-using caller_lists_test::WithoutAnsi;
+using list_screen_test::WithoutAnsi;
 
 TEST(ListHeaderTest, ATitleIsCentredAndALongOneStartsAtTheLeftEdge) {
   struct Case {
@@ -23,7 +23,7 @@ TEST(ListHeaderTest, ATitleIsCentredAndALongOneStartsAtTheLeftEdge) {
   for (const Case& c : cases) EXPECT_EQ(TitleIndent(std::string(c.length, 'x')), c.indent);
 }
 
-using ListHeaderOutputTest = caller_lists_test::ListTest;
+using ListHeaderOutputTest = list_screen_test::ListTest;
 
 TEST_F(ListHeaderOutputTest, DrawsTitleUnderlineHeaderAndRule) {
   StartSession();
@@ -62,4 +62,4 @@ TEST_F(ListHeaderOutputTest, WideTitlesGetTheMoveByZero) {
 }
 
 }  // namespace
-}  // namespace caller_lists
+}  // namespace list_screen

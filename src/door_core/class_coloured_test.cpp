@@ -1,9 +1,9 @@
 // Tests of WriteClassColoured: every character in its class colour on the
 // local screen, and colour sequences towards the caller only where the class
 // colour changes.
-#include "door/class_coloured.h"
+#include "door_core/class_coloured.h"
 
-#include "door/door_test_fixture.h"
+#include "door_core/door_test_fixture.h"
 
 namespace door {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "door/file_failure.h"
+#include "door_core/file_failure.h"
 
 namespace door {
 

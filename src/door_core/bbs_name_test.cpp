@@ -1,6 +1,6 @@
 // Tests of the BBS name's read from CONFIG.RA: the name, and a failure at
 // each step named with the file.
-#include "door/bbs_name.h"
+#include "door_core/bbs_name.h"
 
 #include <gtest/gtest.h>
 

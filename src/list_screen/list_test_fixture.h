@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "door/door_state.h"
+#include "door_core/door_state.h"
 #include "session/session_output_test_fixture.h"
 #include "support/screen_text.h"
 
-namespace caller_lists_test {
+namespace list_screen_test {
 
 using test_support::EndCodeOf;
 using test_support::ProgramEnd;
@@ -41,4 +41,4 @@ inline std::vector<std::string> PagesOf(const std::string& sent, std::string_vie
   return pages;
 }
 
-}  // namespace caller_lists_test
+}  // namespace list_screen_test

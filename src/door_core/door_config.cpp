@@ -1,7 +1,7 @@
 // ReadConfig: MORV.CFG into the door's one ConfigRecord.
-#include "door/door_config.h"
+#include "door_core/door_config.h"
 
-#include "door/door_state.h"
+#include "door_core/door_state.h"
 #include "platform/dos_error.h"
 #include "platform/exit_chain.h"
 #include "platform/file_run_error.h"

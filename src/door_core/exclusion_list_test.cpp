@@ -1,10 +1,10 @@
 // Tests of the ExclusionList: comments, cutting to 35 characters, exact
 // comparison, and the load from MV_BNAME.CTL.
-#include "door/exclusion_list.h"
+#include "door_core/exclusion_list.h"
 
 #include <gtest/gtest.h>
 
-#include "door/door_state.h"
+#include "door_core/door_state.h"
 #include "platform/dos_error.h"
 #include "platform/exit_chain.h"
 #include "support/bbs_files.h"

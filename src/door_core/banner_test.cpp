@@ -1,8 +1,8 @@
 // Tests of the banner: the centring formula with its rounding down, and the
 // blue bar it draws on the local screen and sends to the caller.
-#include "door/banner.h"
+#include "door_core/banner.h"
 
-#include "door/door_test_fixture.h"
+#include "door_core/door_test_fixture.h"
 
 namespace door {
 namespace {

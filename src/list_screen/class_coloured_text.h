@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace caller_lists {
+namespace list_screen {
 
 // The longest result: whatever would go beyond it is left out, a character
 // and the sequence in front of it together, so that no sequence is ever cut.
@@ -21,4 +21,4 @@ std::string_view ClassSequence(unsigned char character);
 // one). At most 255 characters.
 std::string ClassColouredText(std::string_view text);
 
-}  // namespace caller_lists
+}  // namespace list_screen

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "door/file_failure.h"
+#include "door_core/file_failure.h"
 
 namespace door {
 

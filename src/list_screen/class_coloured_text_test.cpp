@@ -1,11 +1,11 @@
 // Tests of ClassColouredText: the sequence of each class, sequences only
 // where the class sequence changes, and the cut at 255 characters that never
 // splits a sequence.
-#include "caller_lists/class_coloured_text.h"
+#include "list_screen/class_coloured_text.h"
 
 #include <gtest/gtest.h>
 
-namespace caller_lists {
+namespace list_screen {
 namespace {
 
 const std::string kCyan = "\x1b[1;36m";
@@ -80,4 +80,4 @@ TEST(ClassColouredTextTest, AFullResultEndsWithACharacterNotASequence) {
 }
 
 }  // namespace
-}  // namespace caller_lists
+}  // namespace list_screen

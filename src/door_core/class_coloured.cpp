@@ -1,5 +1,5 @@
 // WriteClassColoured over the session layer's colour and output operations.
-#include "door/class_coloured.h"
+#include "door_core/class_coloured.h"
 
 #include <cstddef>
 

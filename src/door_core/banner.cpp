@@ -1,9 +1,9 @@
 // ShowBanner: the bar at the top of the start-up screen and of every list.
-#include "door/banner.h"
+#include "door_core/banner.h"
 
 #include <cstdint>
 
-#include "door/class_coloured.h"
+#include "door_core/class_coloured.h"
 #include "platform/pc_colour.h"
 #include "session/session_output.h"
 

@@ -1,5 +1,5 @@
 // Reading the BBS name from CONFIG.RA.
-#include "door/bbs_name.h"
+#include "door_core/bbs_name.h"
 
 #include "formats/config_ra_record.h"
 #include "platform/dos_file.h"
