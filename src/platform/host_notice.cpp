@@ -5,6 +5,7 @@
 #include <errno.h>
 #include <unistd.h>
 
+#include "platform/dos_error.h"
 #include "platform/state_reset.h"
 
 namespace platform {
@@ -54,31 +55,31 @@ void HostReason(std::string_view where, std::string_view cause) {
 
 std::string DosErrorCause(int code) {
   switch (code) {
-    case 2:
+    case kDosFileNotFound:
       return "no such file";
-    case 3:
+    case kDosPathNotFound:
       return "a directory of the path is missing (or its drive letter has no MORV_DRIVE_ mapping)";
-    case 4:
+    case kDosTooManyOpenFiles:
       return "too many open files";
-    case 5:
+    case kDosAccessDenied:
       return "access denied (permissions, a read-only file system, a directory in its place)";
-    case 6:
+    case kDosInvalidHandle:
       return "invalid handle";
-    case 12:
+    case kDosInvalidAccessCode:
       return "invalid access code";
-    case 18:
+    case kDosNoMoreFiles:
       return "no more files";
-    case 29:
+    case kDosWriteFault:
       return "write fault (an I/O error)";
-    case 30:
+    case kDosReadFault:
       return "read fault (an I/O error)";
-    case 33:
+    case kDosLockViolation:
       return "locked by another program";
-    case 80:
+    case kDosFileExists:
       return "the file exists";
-    case 100:
+    case kDosReadPastEnd:
       return "shorter than the record read (read past its end)";
-    case 101:
+    case kDosIncompleteWrite:
       return "the disk is full (a write could not be completed)";
     default:
       return "DOS error " + std::to_string(code);
