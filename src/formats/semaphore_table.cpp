@@ -57,13 +57,14 @@ int ReadRecordAt(OpenTable& table, int64_t index, SemaphoreRecord* record) {
   return rc;
 }
 
-// Reads every whole record (the partial one is left out) in file order.
-int ReadAllRecords(OpenTable& table, std::string* contents) {
-  contents->assign(static_cast<size_t>(table.fullRecords) * kSemaphoreRecordSize, '\0');
-  if (contents->empty()) return 0;
-  int rc = platform::DosSeek(table.file, 0);
-  if (rc != 0) return rc;
-  return platform::DosRead(table.file, contents->data(), contents->size());
+std::string_view RecordBytes(const SemaphoreRecord& record) {
+  return {reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size()};
+}
+
+// The position (from 1) of the record of the table bytes equal to wanted
+// nearest to near (the earlier of two as near), 0 when none is equal.
+int NearestEqual(std::string_view all, const SemaphoreRecord& wanted, int near) {
+  return static_cast<int>(platform::NearestEqualRecord(all, RecordBytes(wanted), near - 1) + 1);
 }
 
 // What a change does to the table: append behind the last record, or
@@ -75,22 +76,6 @@ struct Change {
   const SemaphoreRecord* old = nullptr;     // for kByContents
   const SemaphoreRecord* record = nullptr;  // nullptr: remove
 };
-
-// The position (from 1) of the record of the table bytes equal to wanted
-// nearest to near (the earlier of two as near), 0 when none is equal.
-int NearestEqual(std::string_view all, const SemaphoreRecord& wanted, int near) {
-  const std::string_view bytes(reinterpret_cast<const char*>(wanted.bytes.data()),
-                               wanted.bytes.size());
-  const int count = static_cast<int>(all.size() / kSemaphoreRecordSize);
-  int best = 0;
-  for (int n = 1; n <= count; ++n) {
-    if (all.substr(static_cast<size_t>(n - 1) * kSemaphoreRecordSize, kSemaphoreRecordSize) !=
-        bytes)
-      continue;
-    if (best == 0 || std::abs(n - near) < std::abs(best - near)) best = n;
-  }
-  return best;
-}
 
 // Under the writers' lock: reads the whole table, finds the record the
 // change is for (none for an append) and checks that no partial record ends
@@ -104,7 +89,7 @@ int ChangeTable(std::string_view tableName, const Change& change, SemaphoreChang
   if (rc != 0) return rc;
   if (table.partial) return CloseTable(table, platform::kDosReadPastEnd);
   std::string all;
-  rc = ReadAllRecords(table, &all);
+  rc = platform::DosReadRecords(table.file, kSemaphoreRecordSize, table.fullRecords, &all);
   if (rc != 0) return CloseTable(table, rc);
   const int count = static_cast<int>(table.fullRecords);
   int n = count + 1;
@@ -119,14 +104,9 @@ int ChangeTable(std::string_view tableName, const Change& change, SemaphoreChang
     }
   }
   const bool append = change.kind == Change::Kind::kAppend;
-  size_t cut = append ? all.size() : static_cast<size_t>(n - 1) * kSemaphoreRecordSize;
-  size_t resume = append ? all.size() : cut + kSemaphoreRecordSize;
-  std::string_view bytes(all);
-  std::string_view added;
-  if (change.record != nullptr)
-    added = std::string_view(reinterpret_cast<const char*>(change.record->bytes.data()),
-                             change.record->bytes.size());
-  rc = platform::DosReplaceFile(tableName, {bytes.substr(0, cut), added, bytes.substr(resume)});
+  const std::string_view added =
+      change.record != nullptr ? RecordBytes(*change.record) : std::string_view();
+  rc = platform::DosReplaceRecordInFile(tableName, all, kSemaphoreRecordSize, n - 1, added);
   // The lock is held until the new table is in place. The old table was only
   // read, so a failing close loses nothing and does not undo the change.
   (void)platform::DosClose(table.file);
@@ -218,7 +198,7 @@ int FindSemaphoreRecord(std::string_view tableName, const SemaphoreRecord& shown
   if (rc != 0) return rc;
   if (table.partial) return CloseTable(table, platform::kDosReadPastEnd);
   std::string all;
-  rc = ReadAllRecords(table, &all);
+  rc = platform::DosReadRecords(table.file, kSemaphoreRecordSize, table.fullRecords, &all);
   if (rc == 0)
     *found = SemaphoreChange{NearestEqual(all, shown, near), static_cast<int>(table.fullRecords)};
   return CloseTable(table, rc);
@@ -230,7 +210,7 @@ int ReadSemaphoreTable(std::string_view tableName, std::vector<SemaphoreRecord>*
   int rc = OpenTableFile(tableName, platform::kOpenReadOnly, &table);
   if (rc != 0) return rc;
   std::string all;
-  rc = ReadAllRecords(table, &all);
+  rc = platform::DosReadRecords(table.file, kSemaphoreRecordSize, table.fullRecords, &all);
   if (rc == 0) {
     for (size_t at = 0; at < all.size(); at += kSemaphoreRecordSize) {
       SemaphoreRecord record;

@@ -3,10 +3,13 @@
 // writing one record over in place, or back as it was.
 #include "platform/record_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 
 #include "platform/dos_error.h"
+#include "platform/dos_whole_file.h"
 #include "platform/file_calls.h"
 
 namespace platform {
@@ -99,6 +102,31 @@ int DosReadRecord(DosFile& file, int64_t index, size_t recordSize, uint8_t* reco
   int error = DosSeek(file, index * static_cast<int64_t>(recordSize));
   if (error != kDosOk) return error;
   return DosRead(file, record, recordSize);
+}
+
+int DosReadRecords(DosFile& file, size_t recordSize, int64_t count, std::string* records) {
+  records->assign(static_cast<size_t>(count) * recordSize, '\0');
+  if (records->empty()) return kDosOk;
+  int error = DosSeek(file, 0);
+  if (error != kDosOk) return error;
+  return DosRead(file, records->data(), records->size());
+}
+
+int64_t NearestEqualRecord(std::string_view records, std::string_view wanted, int64_t near) {
+  const int64_t count = static_cast<int64_t>(records.size() / wanted.size());
+  int64_t best = -1;
+  for (int64_t n = 0; n < count; ++n) {
+    if (records.substr(static_cast<size_t>(n) * wanted.size(), wanted.size()) != wanted) continue;
+    if (best < 0 || std::llabs(n - near) < std::llabs(best - near)) best = n;
+  }
+  return best;
+}
+
+int DosReplaceRecordInFile(std::string_view name, std::string_view records, size_t recordSize,
+                           int64_t index, std::string_view replacement) {
+  const size_t cut = std::min(records.size(), static_cast<size_t>(index) * recordSize);
+  const size_t resume = std::min(records.size(), cut + recordSize);
+  return DosReplaceFile(name, {records.substr(0, cut), replacement, records.substr(resume)});
 }
 
 }  // namespace platform

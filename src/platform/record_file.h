@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "platform/dos_file.h"
@@ -45,6 +46,24 @@ struct CloseOnScopeExit {
 [[nodiscard]] int DosVisitRecords(
     DosFile& file, size_t recordSize, int64_t first,
     const std::function<bool(int64_t index, const uint8_t* record)>& visit);
+
+// Reads the first count records of the file (the whole records it holds, as
+// DosRecordCount gave them) in one read from its start into records.
+[[nodiscard]] int DosReadRecords(DosFile& file, size_t recordSize, int64_t count,
+                                 std::string* records);
+
+// The index (from 0) of the record among records (whole recordSize-byte
+// records) equal to wanted byte for byte, the one nearest to near (the
+// earlier of two as near); -1 when none is.
+int64_t NearestEqualRecord(std::string_view records, std::string_view wanted, int64_t near);
+
+// Replaces the file name (DosReplaceFile: a temporary file and one rename)
+// by records with record index replaced by replacement, or removed when
+// replacement is empty; index == count appends. The caller holds the
+// writers' lock for the whole read-change-write.
+[[nodiscard]] int DosReplaceRecordInFile(std::string_view name, std::string_view records,
+                                         size_t recordSize, int64_t index,
+                                         std::string_view replacement);
 
 // Writes records (a whole number of recordSize-byte records) behind the last
 // whole record of the open file, a torn tail that a writer which died part

@@ -72,6 +72,45 @@ TEST_F(RecordReadTest, OnlyWholeRecordsAreCountedReadAndVisited) {
   EXPECT_TRUE(indexes.empty());
 }
 
+TEST(NearestEqualRecordTest, FindsTheEqualRecordNearestThePositionTheEarlierOnATie) {
+  const std::string records = "AAAAAAAAAABBBBBBBBBBAAAAAAAAAACCCCCCCCCCAAAAAAAAAA";
+  const struct {
+    std::string wanted;
+    int64_t near;
+    int64_t found;
+  } cases[] = {
+      {"AAAAAAAAAA", 0, 0}, {"AAAAAAAAAA", 1, 0}, {"AAAAAAAAAA", 3, 2},  {"AAAAAAAAAA", 4, 4},
+      {"AAAAAAAAAA", 9, 4}, {"CCCCCCCCCC", 0, 3}, {"DDDDDDDDDD", 2, -1}, {"AAAAAAAAAB", 0, -1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(NearestEqualRecord(records, c.wanted, c.near), c.found) << c.wanted << " " << c.near;
+  }
+  EXPECT_EQ(NearestEqualRecord("", "AAAAAAAAAA", 0), -1);
+}
+
+// The whole file rewritten with one record replaced, removed or appended;
+// the bytes read before are what the new file is made from.
+TEST_F(RecordReadTest, ARecordIsReplacedRemovedOrAppendedByRewritingTheFile) {
+  const std::string records = "AAAAAAAAAABBBBBBBBBBCCCCCCCCCC";
+  const struct {
+    int64_t index;
+    std::string replacement;
+    std::string after;
+  } cases[] = {
+      {1, "XXXXXXXXXX", "AAAAAAAAAAXXXXXXXXXXCCCCCCCCCC"},
+      {0, "", "BBBBBBBBBBCCCCCCCCCC"},
+      {2, "", "AAAAAAAAAABBBBBBBBBB"},
+      {3, "XXXXXXXXXX", "AAAAAAAAAABBBBBBBBBBCCCCCCCCCCXXXXXXXXXX"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    MakeFile("SEMA.DAT", "old contents");
+    ASSERT_EQ(DosReplaceRecordInFile(Path("SEMA.DAT"), records, kSize, c.index, c.replacement),
+              kDosOk);
+    EXPECT_EQ(ReadFile("SEMA.DAT"), c.after);
+  }
+}
+
 TEST_F(RecordAppendTest, RecordsGoBehindTheLastWholeOne) {
   MakeFile("MORV.DAT", "AAAAAAAAAA");
   ASSERT_EQ(Append(Path("MORV.DAT"), "BBBBBBBBBBCCCCCCCCCC"), kDosOk);
