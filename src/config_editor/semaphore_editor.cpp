@@ -25,6 +25,7 @@
 #include "platform/keyboard.h"
 #include "platform/pc_colour.h"
 #include "platform/speaker.h"
+#include "platform/state_reset.h"
 #include "text/text_utility.h"
 #include "text/whole_number.h"
 #include "textui/class_colour_writer.h"
@@ -381,5 +382,12 @@ void SemaphoreEditor() {
   textui::CloseWindow(true);
   textui::CloseWindow(true);
 }
+
+namespace {
+
+[[maybe_unused]] const bool kResetRegistered =
+    platform::RegisterStateReset(platform::ResetStage::kState, [] { state = EditorState{}; });
+
+}  // namespace
 
 }  // namespace config_editor

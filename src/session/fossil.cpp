@@ -164,6 +164,8 @@ namespace {
 [[maybe_unused]] const bool kResetRegistered =
     platform::RegisterStateReset(platform::ResetStage::kHeldFiles, [] {
       if (platform::LineIsOpen()) FossilClose(0);
+      fossilPort = kNoPort;
+      translation = Translation{};
     });
 
 }  // namespace
