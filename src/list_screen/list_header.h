@@ -1,5 +1,6 @@
-// The head of every caller list: the banner, the title centred and
-// underlined, the column header and a rule beneath it.
+// The head of every list of the door (the caller lists, and the title of the
+// who-is-online page): the banner, the title centred and underlined, the
+// column header and a rule beneath it.
 #pragma once
 
 #include <string_view>

@@ -1,7 +1,7 @@
-// Shared fixture of the caller-list tests: the session fixture (fake clock,
-// capture, an optional caller's line, the program's end as an exception)
-// with the door's run state reset, and helpers that read the caller's bytes
-// as screen text.
+// Shared fixture of the list tests (list_screen, caller_lists): the session
+// fixture (fake clock, capture, an optional caller's line, the program's end
+// as an exception) with the door's run state reset, and helpers that read
+// the caller's bytes as screen text.
 #pragma once
 
 #include <string>
