@@ -217,6 +217,35 @@ TEST(LayersTest, EveryIncludeUnderSrcStaysWithinItsLibrarysClosure) {
   }
 }
 
+// The screens open no host file themselves: they reach files through the
+// platform's file service, never the file-call seam, the host open or the
+// host's file headers.
+TEST(LayersTest, TheScreensMakeNoHostFileCall) {
+  const fs::path root = MORV_SOURCE_DIR;
+  const std::vector<std::string> hostHeaders = {"#include \"platform/file_calls.h\"",
+                                                "#include \"platform/host_open.h\"",
+                                                "#include <fcntl.h>",
+                                                "#include <sys/stat.h>",
+                                                "#include <sys/file.h>",
+                                                "#include <unistd.h>"};
+  int files = 0;
+  for (const char* screen : {"src/caller_lists", "src/who_online"}) {
+    for (const auto& entry : fs::directory_iterator(root / screen)) {
+      const std::string file = entry.path().lexically_relative(root).string();
+      if (IsTestFile(file) || !(file.ends_with(".cpp") || file.ends_with(".h"))) continue;
+      ++files;
+      std::ifstream in(entry.path());
+      std::string line;
+      while (std::getline(in, line)) {
+        for (const std::string& header : hostHeaders) {
+          EXPECT_FALSE(line.starts_with(header)) << file << ": " << line;
+        }
+      }
+    }
+  }
+  EXPECT_GT(files, 20);
+}
+
 // The check itself on a tree of three layers and two screens side by side.
 TEST(LayersTest, AnIncludeUpALayerOrSidewaysIsNamedWithItsFileAndHeader) {
   const Targets targets = {
