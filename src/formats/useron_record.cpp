@@ -3,12 +3,19 @@
 #include "formats/useron_record.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/byte_fields.h"
 #include "platform/dos_file.h"
-#include "platform/dos_whole_file.h"
+#include "platform/record_file.h"
 
 namespace formats {
+namespace {
+
+// The records read of USERON.BBS at most: 16 MiB of them.
+constexpr int64_t kUserOnFileMaxRecords = (int64_t{1} << 24) / kUserOnRecordSize;
+
+}  // namespace
 
 std::string UserOnName(const UserOnRecord& record) {
   return platform::GetPascalString(record.bytes.data(), kUserOnNameOffset, kUserOnNameMax);
@@ -92,10 +99,22 @@ std::string EncodeUserOnRecords(const std::vector<UserOnRecord>& records) {
 }
 
 int ReadUserOnFile(std::string_view fileName, std::vector<UserOnRecord>* records) {
-  std::string contents;
-  int result = platform::DosReadWholeFile(fileName, &contents);
+  platform::DosFile file;
+  int result = platform::DosOpen(fileName, platform::kOpenReadOnly, &file);
   if (result != 0) return result;
-  *records = DecodeUserOnRecords(contents);
+  std::vector<UserOnRecord> read;
+  // No BBS has more lines than fit here; a larger file is read no further.
+  result = platform::DosVisitRecords(
+      file, kUserOnRecordSize, 0, [&](int64_t index, const uint8_t* bytes) {
+        if (index >= kUserOnFileMaxRecords) return false;
+        read.emplace_back();
+        std::memcpy(read.back().bytes.data(), bytes, kUserOnRecordSize);
+        return true;
+      });
+  const int closed = platform::DosClose(file);
+  if (result != 0) return result;
+  if (closed != 0) return closed;
+  *records = std::move(read);
   return 0;
 }
 
