@@ -52,6 +52,14 @@ void NoteRunError(const void* caller, int code) {
   exitCode = code;
 }
 
+// "run-time error NN at SSSS:OOOO" of the error noted, as the log's line has it.
+std::string RunErrorText(int code) {
+  char text[40];
+  std::snprintf(text, sizeof text, "run-time error %02d at %04X:%04X", code, ErrorSegment(),
+                ErrorOffset());
+  return text;
+}
+
 }  // namespace
 
 ExitHandler CurrentExitHandler() { return exitHandler; }
@@ -65,10 +73,7 @@ void Halt(int code) {
 // Without a file named, the reason says what the error number means.
 __attribute__((noinline)) void RunError(int code) {
   NoteRunError(__builtin_return_address(0), code);
-  char where[40];
-  std::snprintf(where, sizeof where, "run-time error %02d at %04X:%04X", code, ErrorSegment(),
-                ErrorOffset());
-  HostReason(where, DosErrorCause(code));
+  HostReason(RunErrorText(code), DosErrorCause(code));
   RunChainAndExit();
 }
 
@@ -78,10 +83,7 @@ __attribute__((noinline)) void RunError(int code, std::string_view where, std::s
 
 void RunErrorFrom(const void* caller, int code, std::string_view where, std::string_view cause) {
   NoteRunError(caller, code);
-  char number[48];
-  std::snprintf(number, sizeof number, " (run-time error %02d at %04X:%04X)", code, ErrorSegment(),
-                ErrorOffset());
-  HostReason(where, std::string(cause) + number);
+  HostReason(where, std::string(cause) + " (" + RunErrorText(code) + ")");
   RunChainAndExit();
 }
 
