@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,7 +62,7 @@ TEST_F(KeyboardTest, WaitEndsAtOnceWhileAKeyIsWaiting) {
 struct KeyCase {
   std::vector<std::string> tmuxKeys;
   bool literal;
-  std::vector<int> bytes;
+  std::vector<int> keys;
 };
 
 std::vector<int> NumbersAfter(const std::string& screen, const std::string& label,
@@ -76,36 +77,27 @@ std::vector<int> NumbersAfter(const std::string& screen, const std::string& labe
   return numbers;
 }
 
-class KeyboardTmuxTest : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(KeyboardTmuxTest, TerminalKeysArriveInBiosForm) {
-  const std::vector<KeyCase> cases = {
-      {{"Up", "Down", "Right", "Left"}, false, {0, 72, 0, 80, 0, 77, 0, 75}},
-      {{"PPage", "NPage", "IC", "DC"}, false, {0, 73, 0, 81, 0, 82, 0, 83}},
-      {{"Home", "End", "F1", "F10"}, false, {0, 71, 0, 79, 0, 59, 0, 68}},
-      {{"BSpace", "Enter", "a", "Z"}, false, {8, 13, 'a', 'Z'}},
-      {{"äÜ░"}, true, {0x84, 0x9A, 0xB0}},
-      {{"Escape"}, false, {27}},
-  };
+// Starts console_demo's key reader on a pane of the terminal type, sends the
+// groups of keys through send one at a time and expects every key's numbers
+// in order. After each group it waits until that group's keys have arrived,
+// so that nothing of one group is taken for the rest of an escape sequence
+// of the next.
+template <typename Case>
+void ExpectKeysGroupByGroup(const char* terminal, const std::vector<Case>& cases,
+                            const std::function<bool(TmuxPane&, const Case&)>& send) {
   std::vector<int> expected;
-  for (const KeyCase& keyCase : cases) {
-    expected.insert(expected.end(), keyCase.bytes.begin(), keyCase.bytes.end());
+  for (const Case& group : cases) {
+    expected.insert(expected.end(), group.keys.begin(), group.keys.end());
   }
   std::string demo = ProgramBesideTest("console_demo");
   ASSERT_TRUE(test_support::PathExists(demo));
-  TmuxPane pane(console_test::PaneFor(GetParam()));
+  TmuxPane pane(console_test::PaneFor(terminal));
   ASSERT_TRUE(pane.Start(ShellQuote(demo) + " keys " + std::to_string(expected.size())));
   ASSERT_TRUE(pane.WaitForText("KEYS:", kPaneWaitMs)) << pane.Capture();
   size_t sent = 0;
-  for (const KeyCase& keyCase : cases) {
-    if (keyCase.literal) {
-      for (const std::string& text : keyCase.tmuxKeys) pane.SendText(text);
-    } else {
-      pane.SendKeys(keyCase.tmuxKeys);
-    }
-    sent += keyCase.bytes.size();
-    // One group at a time, so that nothing of one group is taken for the
-    // rest of an escape sequence of the next.
+  for (const Case& group : cases) {
+    ASSERT_TRUE(send(pane, group));
+    sent += group.keys.size();
     if (sent < expected.size()) {
       ASSERT_TRUE(test_support::WaitUntil(
           [&] {
@@ -118,6 +110,27 @@ TEST_P(KeyboardTmuxTest, TerminalKeysArriveInBiosForm) {
   }
   ASSERT_TRUE(pane.WaitForText("DONE", kPaneWaitMs)) << pane.Capture();
   EXPECT_EQ(NumbersAfter(pane.Capture(), "KEYS:", "DONE"), expected) << pane.Capture();
+}
+
+class KeyboardTmuxTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(KeyboardTmuxTest, TerminalKeysArriveInBiosForm) {
+  const std::vector<KeyCase> cases = {
+      {{"Up", "Down", "Right", "Left"}, false, {0, 72, 0, 80, 0, 77, 0, 75}},
+      {{"PPage", "NPage", "IC", "DC"}, false, {0, 73, 0, 81, 0, 82, 0, 83}},
+      {{"Home", "End", "F1", "F10"}, false, {0, 71, 0, 79, 0, 59, 0, 68}},
+      {{"BSpace", "Enter", "a", "Z"}, false, {8, 13, 'a', 'Z'}},
+      {{"äÜ░"}, true, {0x84, 0x9A, 0xB0}},
+      {{"Escape"}, false, {27}},
+  };
+  ExpectKeysGroupByGroup<KeyCase>(GetParam(), cases, [](TmuxPane& pane, const KeyCase& keyCase) {
+    if (keyCase.literal) {
+      for (const std::string& text : keyCase.tmuxKeys) pane.SendText(text);
+    } else {
+      pane.SendKeys(keyCase.tmuxKeys);
+    }
+    return true;
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(TerminalTypes, KeyboardTmuxTest,
@@ -146,31 +159,9 @@ TEST_P(KeyboardSequenceTest, EveryFormOfTheSpecialKeysGivesItsScanCode) {
       {"\x7f\x08\r", {8, 8, 13}},
       {esc, {27}},
   };
-  std::vector<int> expected;
-  for (const BytesCase& bytesCase : cases) {
-    expected.insert(expected.end(), bytesCase.keys.begin(), bytesCase.keys.end());
-  }
-  std::string demo = ProgramBesideTest("console_demo");
-  ASSERT_TRUE(test_support::PathExists(demo));
-  TmuxPane pane(console_test::PaneFor(GetParam()));
-  ASSERT_TRUE(pane.Start(ShellQuote(demo) + " keys " + std::to_string(expected.size())));
-  ASSERT_TRUE(pane.WaitForText("KEYS:", kPaneWaitMs)) << pane.Capture();
-  size_t sent = 0;
-  for (const BytesCase& bytesCase : cases) {
-    ASSERT_TRUE(pane.SendBytes(bytesCase.bytes));
-    sent += bytesCase.keys.size();
-    if (sent < expected.size()) {
-      ASSERT_TRUE(test_support::WaitUntil(
-          [&] {
-            std::string screen = pane.Capture();
-            return NumbersAfter(screen + "END", "KEYS:", "END").size() >= sent;
-          },
-          kPaneWaitMs))
-          << pane.Capture();
-    }
-  }
-  ASSERT_TRUE(pane.WaitForText("DONE", kPaneWaitMs)) << pane.Capture();
-  EXPECT_EQ(NumbersAfter(pane.Capture(), "KEYS:", "DONE"), expected) << pane.Capture();
+  ExpectKeysGroupByGroup<BytesCase>(
+      GetParam(), cases,
+      [](TmuxPane& pane, const BytesCase& bytesCase) { return pane.SendBytes(bytesCase.bytes); });
 }
 
 INSTANTIATE_TEST_SUITE_P(TerminalTypes, KeyboardSequenceTest,
