@@ -45,13 +45,13 @@ std::string DirectoryOf(const std::string& path) {
   return directory.empty() ? "." : directory;
 }
 
-// A link is followed when it is the user's own or that of its directory's
-// owner, as the kernel's protected_symlinks has it; any other was planted.
+// A link is followed when it is trusted (the user's own, or that of its
+// directory's owner, as the kernel's protected_symlinks has it); any other
+// was planted. A directory that cannot be looked at trusts only the user.
 bool TrustedLink(const std::string& link, const struct stat& linkStat) {
-  if (linkStat.st_uid == geteuid()) return true;
   struct stat directory;
-  return Fs().stat(DirectoryOf(link).c_str(), &directory) == 0 &&
-         directory.st_uid == linkStat.st_uid;
+  const bool known = Fs().stat(DirectoryOf(link).c_str(), &directory) == 0;
+  return LinkIsTrusted(linkStat.st_uid, known ? directory.st_uid : geteuid());
 }
 
 int FindTarget(std::string_view name, Target* target) {
