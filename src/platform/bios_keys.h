@@ -30,7 +30,6 @@ constexpr uint8_t kEscapeKey = 27;
 constexpr uint8_t kDeleteKey = 127;  // what most terminals send for Backspace
 
 // The PC scan codes of the extended keys, as the BIOS reports them.
-constexpr uint8_t kScanShiftTab = 15;
 constexpr uint8_t kScanF1 = 59;  // F1 to F10 are 59 to 68
 constexpr uint8_t kScanHome = 71;
 constexpr uint8_t kScanUp = 72;
