@@ -84,7 +84,7 @@ void NoteNoLockFile(const std::string& hostPath) {
   static std::vector<std::string> noted;
   if (std::find(noted.begin(), noted.end(), hostPath) != noted.end()) return;
   noted.push_back(hostPath);
-  HostNotice(hostPath + ": the lock file cannot be made here; writing without the writers' lock");
+  HostReason(hostPath, "the lock file cannot be made here; writing without the writers' lock");
 }
 
 // The time of the host itself: the holder of a lock is another process,
@@ -108,8 +108,8 @@ int WaitForLock(int fd, const std::string& hostPath, int waitSeconds) {
     if (errno != EWOULDBLOCK) return DosErrorFromErrno(errno);
     const int64_t left = deadline - HostMs();
     if (left <= 0) {
-      HostNotice(hostPath + ": still locked by another process after " +
-                 std::to_string(bound / 1000) + " s; gave up (lock violation, 33)");
+      HostReason(hostPath, "still locked by another process after " + std::to_string(bound / 1000) +
+                               " s; gave up (lock violation, 33)");
       return kDosLockViolation;
     }
     const int64_t step = std::min(kRetryMs, left);
