@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/dos_error.h"
 #include "platform/dos_whole_file.h"
@@ -79,7 +80,9 @@ int DosVisitRecords(DosFile& file, size_t recordSize, int64_t first,
   int64_t remaining = total - first;
   int64_t index = first;
   const size_t perBlock = std::max<size_t>(1, kRecordBlockBytes / recordSize);
-  std::vector<uint8_t> block(perBlock * recordSize);
+  // No bigger than the records there are: a small file gets a small block.
+  std::vector<uint8_t> block(static_cast<size_t>(std::min<int64_t>(remaining, perBlock)) *
+                             recordSize);
   while (remaining > 0) {
     size_t records = static_cast<size_t>(std::min<int64_t>(remaining, perBlock));
     size_t got = 0;
