@@ -36,11 +36,12 @@ constexpr NumberedKey kCsiNumberedKeys[] = {
     {19, kScanF1 + 7}, {20, kScanF1 + 8}, {21, kScanF1 + 9},
 };
 
+// SS3 sequences of their own ("ESC O x": the keypad's arrows and pages,
+// F1 to F4); the cursor, Home and End letters are those of CSI.
 constexpr LetterKey kSs3Keys[] = {
-    {'x', kScanUp},     {'r', kScanDown},     {'v', kScanRight},  {'t', kScanLeft},
-    {'y', kScanPageUp}, {'s', kScanPageDown}, {'A', kScanUp},     {'B', kScanDown},
-    {'C', kScanRight},  {'D', kScanLeft},     {'H', kScanHome},   {'F', kScanEnd},
-    {'P', kScanF1},     {'Q', kScanF1 + 1},   {'R', kScanF1 + 2}, {'S', kScanF1 + 3},
+    {'x', kScanUp},     {'r', kScanDown},     {'v', kScanRight}, {'t', kScanLeft},
+    {'y', kScanPageUp}, {'s', kScanPageDown}, {'P', kScanF1},    {'Q', kScanF1 + 1},
+    {'R', kScanF1 + 2}, {'S', kScanF1 + 3},
 };
 
 bool IsParameterOrIntermediate(uint8_t byte) { return byte >= 0x20 && byte <= 0x3F; }
@@ -138,7 +139,10 @@ uint8_t CsiScanCode(const uint8_t* body, int length) {
   return LetterScanCode(kCsiLetterKeys, final);
 }
 
-uint8_t Ss3ScanCode(uint8_t final) { return LetterScanCode(kSs3Keys, final); }
+uint8_t Ss3ScanCode(uint8_t final) {
+  const uint8_t scanCode = LetterScanCode(kSs3Keys, final);
+  return scanCode != 0 ? scanCode : LetterScanCode(kCsiLetterKeys, final);
+}
 
 DecodedKeys KeyDecoderFeed(KeyDecoder& decoder, uint8_t byte, int64_t nowMs) {
   switch (decoder.state) {
