@@ -7,6 +7,7 @@
 #include "platform/crt.h"
 #include "platform/dos_error.h"
 #include "platform/exit_chain.h"
+#include "platform/file_calls.h"
 #include "platform/file_run_error.h"
 #include "platform/host_notice.h"
 #include "session/session_output.h"
@@ -51,7 +52,7 @@ StartupReason UserRecordReason(int error, std::string_view name, uint16_t record
                                size_t recordSize) {
   std::string where = platform::HostPathOf(name);
   struct stat st;
-  if (error != platform::kDosReadPastEnd || stat(where.c_str(), &st) != 0) {
+  if (error != platform::kDosReadPastEnd || platform::Fs().stat(where.c_str(), &st) != 0) {
     return {where, platform::DosErrorCause(error)};
   }
   const long long whole = static_cast<long long>(st.st_size) / static_cast<long long>(recordSize);
