@@ -105,19 +105,14 @@ void ReadProBoard(SessionInfo& info) {
   info.logFile = info.systemPath + "PROBOARD.LOG";
   info.sysopName = formats::ConfigProSysopName(config);
 
-  std::string directory;
-  const int here = platform::DosOpen(info.linePath + "MODEM.PRO", platform::kOpenReadOnly, &file);
-  int there = 0;
-  if (here == 0) {
-    directory = info.linePath;
-  } else if ((there = platform::DosOpen(info.systemPath + "MODEM.PRO", platform::kOpenReadOnly,
-                                        &file)) == 0) {
-    directory = info.systemPath;
-  } else {
+  std::vector<OpenAttempt> modemTried;
+  if (!OpenFirst({info.linePath + "MODEM.PRO", info.systemPath + "MODEM.PRO"}, &file,
+                 &modemTried)) {
     StartupFailure({Mark() + "Fehler: Konnte MODEM.PRO nirgends finden!"},
-                   NotFoundReason("MODEM.PRO", {{info.linePath + "MODEM.PRO", here},
-                                                {info.systemPath + "MODEM.PRO", there}}));
+                   NotFoundReason("MODEM.PRO", modemTried));
   }
+  // The line path's file unless its open failed.
+  const std::string& directory = modemTried.empty() ? info.linePath : info.systemPath;
   formats::ModemProRecord modem;
   result = ReadAndClose(file, &modem);
   if (result != 0) {
