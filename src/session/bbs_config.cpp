@@ -5,7 +5,6 @@
 // error 100. The records and their fields are in src/formats.
 #include "session/bbs_config.h"
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -25,18 +24,6 @@ namespace session {
 namespace {
 
 std::string Mark() { return std::string(kMessageMark); }
-
-// Opens the first of the names that can be opened; false when none can,
-// with each try in *tried for the reason.
-bool OpenFirst(std::initializer_list<std::string> names, platform::DosFile* file,
-               std::vector<OpenAttempt>* tried) {
-  for (const std::string& name : names) {
-    const int error = platform::DosOpen(name, platform::kOpenReadOnly, file);
-    if (error == 0) return true;
-    tried->push_back({name, error});
-  }
-  return false;
-}
 
 // Reads the whole record from the file's position and closes the file; 0 or
 // the error.

@@ -30,6 +30,16 @@ void LocalClearScreen() {
 void LocalWriteLine(std::string_view text) { SessionWriteLineLocal(text); }
 void LocalColour(uint8_t colour) { platform::CrtTextColor(colour); }
 
+bool OpenFirst(std::initializer_list<std::string> names, platform::DosFile* file,
+               std::vector<OpenAttempt>* tried) {
+  for (const std::string& name : names) {
+    const int error = platform::DosOpen(name, platform::kOpenReadOnly, file);
+    if (error == 0) return true;
+    tried->push_back({name, error});
+  }
+  return false;
+}
+
 StartupReason NotFoundReason(std::string_view what, const std::vector<OpenAttempt>& attempts,
                              std::string_view advice) {
   StartupReason reason{std::string(what) + " not found", ""};
