@@ -6,7 +6,6 @@
 #include "door_core/door_state.h"
 #include "door_core/exclusion_list.h"
 #include "formats/last_call_record.h"
-#include "platform/exit_chain.h"
 #include "platform/file_run_error.h"
 
 namespace caller_lists {
