@@ -77,13 +77,12 @@ bool IsArchived(RecentArchive& recent, const formats::LastCallRecord& call) {
   return recent.identities.count(formats::CallIdentity(call)) != 0;
 }
 
-// Visits the calls of LASTCALL.BBS not archived yet, in file order, until
-// visit returns false: the calls behind the first one equal to the bookmark,
-// all without a bookmark, and when no call equals it those not among the
-// archive's last records.
+// Visits the calls of LASTCALL.BBS not archived yet, in file order: the
+// calls behind the first one equal to the bookmark, all without a bookmark,
+// and when no call equals it those not among the archive's last records.
 void VisitNewCalls(platform::DosFile& lastCalls,
                    const std::optional<formats::LastCallRecord>& bookmark, RecentArchive& recent,
-                   const std::function<bool(const formats::LastCallRecord&)>& visit) {
+                   const std::function<void(const formats::LastCallRecord&)>& visit) {
   int64_t first = 0;
   bool found = false;
   if (bookmark) {
@@ -103,9 +102,9 @@ void VisitNewCalls(platform::DosFile& lastCalls,
                                        [&](int64_t, const uint8_t* bytes) {
                                          formats::LastCallRecord call =
                                              formats::DecodeLastCall(bytes);
-                                         if (compareWithArchive && IsArchived(recent, call))
-                                           return true;
-                                         return visit(call);
+                                         if (!compareWithArchive || !IsArchived(recent, call))
+                                           visit(call);
+                                         return true;
                                        }),
              lastCalls.hostPath);
 }
@@ -175,32 +174,29 @@ void SaveNewCalls() {
   std::optional<formats::LastCallRecord> bookmark = LastArchivedCall(archive, &recent.records);
 
   door::WriteClassColoured("Searching for new entries ... ");
+  // The report says whether there are new calls before it names the first.
   bool anyNew = false;
-  VisitNewCalls(lastCallFile, bookmark, recent, [&](const formats::LastCallRecord&) {
+  auto reportFound = [&](bool found) {
+    session::SessionSetForeground(platform::kLightRed);
+    session::SessionWriteLine(found ? "Found!" : "No found!");
+    session::SessionWriteLine();
+  };
+  VisitNewCalls(lastCallFile, bookmark, recent, [&](const formats::LastCallRecord& call) {
+    if (!anyNew) reportFound(true);
     anyNew = true;
-    return false;
+    door::WriteClassColoured("   \xc0 " + formats::LastCallName(call));
+    session::SessionWriteLine();
+    formats::CallDate date =
+        StampedDate(formats::LastCallLogOn(call), formats::LastCallLogOff(call), today, runTime);
+    formats::ArchiveRecord record = formats::MakeArchiveRecord(call, date);
+    EndOnError(platform::DosAppendRecords(
+                   archive,
+                   std::string_view(reinterpret_cast<const char*>(record.bytes.data()),
+                                    record.bytes.size()),
+                   formats::kArchiveRecordSize),
+               archiveName);
   });
-  session::SessionSetForeground(platform::kLightRed);
-  session::SessionWriteLine(anyNew ? "Found!" : "No found!");
-  session::SessionWriteLine();
-
-  // Read again from the start: should the BBS rewrite the list in place
-  // meanwhile, its new calls are still found by the same rule.
-  if (anyNew)
-    VisitNewCalls(lastCallFile, bookmark, recent, [&](const formats::LastCallRecord& call) {
-      door::WriteClassColoured("   \xc0 " + formats::LastCallName(call));
-      session::SessionWriteLine();
-      formats::CallDate date =
-          StampedDate(formats::LastCallLogOn(call), formats::LastCallLogOff(call), today, runTime);
-      formats::ArchiveRecord record = formats::MakeArchiveRecord(call, date);
-      EndOnError(platform::DosAppendRecords(
-                     archive,
-                     std::string_view(reinterpret_cast<const char*>(record.bytes.data()),
-                                      record.bytes.size()),
-                     formats::kArchiveRecordSize),
-                 archiveName);
-      return true;
-    });
+  if (!anyNew) reportFound(false);
 
   EndOnError(platform::DosClose(archive), archiveName);
   EndOnError(platform::DosClose(lastCallFile), bbsDirectory + "LASTCALL.BBS");

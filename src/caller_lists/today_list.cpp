@@ -6,7 +6,6 @@
 #include "door_core/door_state.h"
 #include "door_core/exclusion_list.h"
 #include "formats/last_call_record.h"
-#include "platform/exit_chain.h"
 #include "platform/file_run_error.h"
 
 namespace caller_lists {
@@ -18,10 +17,9 @@ std::string TodayFileName() { return door::State().raDirectory + "LASTCALL.BBS";
 door::FileFailure ForEachTodayRow(const std::function<void(const CallerRow& row)>& visit) {
   const bool handleMode = door::State().handleMode;
   return ScanRecordFile(TodayFileName(), formats::kLastCallRecordSize, [&](const uint8_t* bytes) {
-    formats::LastCallRecord call = formats::DecodeLastCall(bytes);
-    if (formats::LastCallHidden(call)) return;
-    if (!door::NameIsShown(formats::LastCallName(call))) return;
-    visit(RowOfCall(call, handleMode));
+    if (formats::LastCallHiddenAt(bytes)) return;
+    if (!door::NameIsShown(formats::LastCallNameAt(bytes))) return;
+    visit(RowOfCall(formats::DecodeLastCall(bytes), handleMode));
   });
 }
 

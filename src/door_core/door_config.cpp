@@ -3,7 +3,6 @@
 
 #include "door_core/door_state.h"
 #include "platform/dos_error.h"
-#include "platform/exit_chain.h"
 #include "platform/file_run_error.h"
 #include "platform/state_reset.h"
 

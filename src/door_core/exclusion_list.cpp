@@ -3,7 +3,6 @@
 #include "door_core/exclusion_list.h"
 
 #include "door_core/door_state.h"
-#include "platform/exit_chain.h"
 #include "platform/file_run_error.h"
 #include "platform/text_file.h"
 

@@ -5,7 +5,6 @@
 // error 100. The records and their fields are in src/formats.
 #include "session/bbs_config.h"
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -25,18 +24,6 @@ namespace session {
 namespace {
 
 std::string Mark() { return std::string(kMessageMark); }
-
-// Opens the first of the names that can be opened; false when none can,
-// with each try in *tried for the reason.
-bool OpenFirst(std::initializer_list<std::string> names, platform::DosFile* file,
-               std::vector<OpenAttempt>* tried) {
-  for (const std::string& name : names) {
-    const int error = platform::DosOpen(name, platform::kOpenReadOnly, file);
-    if (error == 0) return true;
-    tried->push_back({name, error});
-  }
-  return false;
-}
 
 // Reads the whole record from the file's position and closes the file; 0 or
 // the error.
@@ -105,19 +92,14 @@ void ReadProBoard(SessionInfo& info) {
   info.logFile = info.systemPath + "PROBOARD.LOG";
   info.sysopName = formats::ConfigProSysopName(config);
 
-  std::string directory;
-  const int here = platform::DosOpen(info.linePath + "MODEM.PRO", platform::kOpenReadOnly, &file);
-  int there = 0;
-  if (here == 0) {
-    directory = info.linePath;
-  } else if ((there = platform::DosOpen(info.systemPath + "MODEM.PRO", platform::kOpenReadOnly,
-                                        &file)) == 0) {
-    directory = info.systemPath;
-  } else {
+  std::vector<OpenAttempt> modemTried;
+  if (!OpenFirst({info.linePath + "MODEM.PRO", info.systemPath + "MODEM.PRO"}, &file,
+                 &modemTried)) {
     StartupFailure({Mark() + "Fehler: Konnte MODEM.PRO nirgends finden!"},
-                   NotFoundReason("MODEM.PRO", {{info.linePath + "MODEM.PRO", here},
-                                                {info.systemPath + "MODEM.PRO", there}}));
+                   NotFoundReason("MODEM.PRO", modemTried));
   }
+  // The line path's file unless its open failed.
+  const std::string& directory = modemTried.empty() ? info.linePath : info.systemPath;
   formats::ModemProRecord modem;
   result = ReadAndClose(file, &modem);
   if (result != 0) {

@@ -15,6 +15,21 @@
 #include "session/utility.h"
 
 namespace session {
+namespace {
+
+// Opens a kind's identifying file: 0 and its size (-1 when that cannot be
+// read), or the DOS error of the open.
+int IdentifyingFileSize(const std::string& name, int64_t* size) {
+  *size = -1;
+  platform::DosFile file;
+  const int error = platform::DosOpen(name, platform::kOpenReadOnly, &file);
+  if (error != 0) return error;
+  if (platform::DosFileSize(file, size) != 0) *size = -1;
+  (void)platform::DosClose(file);  // read-only: a failing close loses nothing
+  return 0;
+}
+
+}  // namespace
 
 void FindBbsByEnvironment(uint8_t* kind, std::string* systemPath) {
   *kind = kBbsNone;
@@ -24,13 +39,9 @@ void FindBbsByEnvironment(uint8_t* kind, std::string* systemPath) {
     std::string directory = platform::GetEnv(entry.environmentVariable);
     if (directory.empty()) continue;
     AddBackslash(directory);
-    platform::DosFile file;
-    if (platform::DosOpen(directory + entry.identifyingFile, platform::kOpenReadOnly, &file) != 0)
-      continue;
     int64_t size = -1;
-    bool sizeKnown = platform::DosFileSize(file, &size) == 0;
-    (void)platform::DosClose(file);  // read-only: a failing close loses nothing
-    if (sizeKnown && size == entry.identifyingSize) {
+    if (IdentifyingFileSize(directory + entry.identifyingFile, &size) == 0 &&
+        size == entry.identifyingSize) {
       *kind = number;
       *systemPath = directory;
       return;
@@ -56,13 +67,8 @@ std::string NoBbsFoundCause() {
     AddBackslash(directory);
     const std::string name = directory + entry.identifyingFile;
     const std::string hostPath = platform::HostPathOf(name);
-    platform::DosFile file;
-    const int error = platform::DosOpen(name, platform::kOpenReadOnly, &file);
     int64_t size = -1;
-    if (error == 0) {
-      if (platform::DosFileSize(file, &size) != 0) size = -1;
-      (void)platform::DosClose(file);  // read-only: a failing close loses nothing
-    }
+    const int error = IdentifyingFileSize(name, &size);
     if (error != 0) {
       cause += hostPath + ": " + platform::DosErrorCause(error);
     } else {

@@ -8,11 +8,9 @@
 
 #include "formats/dorinfo_file.h"
 #include "platform/dir_search.h"
-#include "platform/dos_error.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "platform/dos_whole_file.h"
-#include "platform/exit_chain.h"
 #include "platform/file_run_error.h"
 #include "platform/text_file.h"
 #include "session/session_info.h"

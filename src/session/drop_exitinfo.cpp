@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/exit_info_record.h"
 #include "platform/dos_file.h"
@@ -60,21 +61,17 @@ void TakeCallerFields(SessionInfo& info) {
 // EXITINFO.BBS: the current directory first, then the system path.
 void ReadExitInfoBbs(SessionInfo& info) {
   platform::DosFile file;
-  const std::string inSystemPath = info.systemPath + "EXITINFO.BBS";
-  const int here = platform::DosOpen("EXITINFO.BBS", platform::kOpenReadOnly, &file);
-  int there = 0;
-  if (here == 0) {
-    info.linePath = CurrentDirectoryWithSeparator();
-  } else if ((there = platform::DosOpen(inSystemPath, platform::kOpenReadOnly, &file)) != 0) {
+  std::vector<OpenAttempt> tried;
+  if (!OpenFirst({"EXITINFO.BBS", info.systemPath + "EXITINFO.BBS"}, &file, &tried)) {
     // The line path is not known yet; the message names the directory that
     // was searched first, the current one.
     std::string notFound = std::string(kMessageMark) +
                            "Fehler: Die EXITINFO.BBS wurde nicht im Line-Pfad " +
                            CurrentDirectoryWithSeparator() + " gefunden!";
     StartupFailure({notFound, "", kCallViaMenuType7},
-                   NotFoundReason("EXITINFO.BBS", {{"EXITINFO.BBS", here}, {inSystemPath, there}},
-                                  kStartInTheLineDirectory));
+                   NotFoundReason("EXITINFO.BBS", tried, kStartInTheLineDirectory));
   }
+  if (tried.empty()) info.linePath = CurrentDirectoryWithSeparator();
   const formats::ExitInfoKind kind = ExitInfoKindOf(info.bbsKind);
   int result = ReadBlockAndClose(file, kind, &info.exitInfo);
   if (result != 0) {

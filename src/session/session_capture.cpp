@@ -8,7 +8,6 @@
 
 #include "platform/dos_file.h"
 #include "platform/dos_whole_file.h"
-#include "platform/exit_chain.h"
 #include "platform/file_run_error.h"
 #include "platform/state_reset.h"
 #include "platform/wait.h"

@@ -7,6 +7,7 @@
 #include "platform/crt.h"
 #include "platform/dos_error.h"
 #include "platform/exit_chain.h"
+#include "platform/file_calls.h"
 #include "platform/file_run_error.h"
 #include "platform/host_notice.h"
 #include "session/session_output.h"
@@ -28,6 +29,16 @@ void LocalClearScreen() {
 
 void LocalWriteLine(std::string_view text) { SessionWriteLineLocal(text); }
 void LocalColour(uint8_t colour) { platform::CrtTextColor(colour); }
+
+bool OpenFirst(std::initializer_list<std::string> names, platform::DosFile* file,
+               std::vector<OpenAttempt>* tried) {
+  for (const std::string& name : names) {
+    const int error = platform::DosOpen(name, platform::kOpenReadOnly, file);
+    if (error == 0) return true;
+    tried->push_back({name, error});
+  }
+  return false;
+}
 
 StartupReason NotFoundReason(std::string_view what, const std::vector<OpenAttempt>& attempts,
                              std::string_view advice) {
@@ -51,7 +62,7 @@ StartupReason UserRecordReason(int error, std::string_view name, uint16_t record
                                size_t recordSize) {
   std::string where = platform::HostPathOf(name);
   struct stat st;
-  if (error != platform::kDosReadPastEnd || stat(where.c_str(), &st) != 0) {
+  if (error != platform::kDosReadPastEnd || platform::Fs().stat(where.c_str(), &st) != 0) {
     return {where, platform::DosErrorCause(error)};
   }
   const long long whole = static_cast<long long>(st.st_size) / static_cast<long long>(recordSize);

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_file.h"
+
 namespace session {
 
 // "·∙■ ", the start of every start-up message (code page 437).
@@ -33,6 +35,11 @@ struct OpenAttempt {
   std::string name;  // the DOS name tried
   int error = 0;     // its DOS error
 };
+
+// Opens the first of the names that can be opened, read-only; false when
+// none can, with each failed try in *tried for the reason.
+bool OpenFirst(std::initializer_list<std::string> names, platform::DosFile* file,
+               std::vector<OpenAttempt>* tried);
 
 // "<what> not found": each host path tried with its cause.
 StartupReason NotFoundReason(std::string_view what, const std::vector<OpenAttempt>& attempts,

@@ -7,7 +7,6 @@
 
 #include "formats/useron_record.h"
 #include "platform/dos_file.h"
-#include "platform/exit_chain.h"
 #include "platform/file_run_error.h"
 #include "platform/record_file.h"
 #include "session/session_info.h"

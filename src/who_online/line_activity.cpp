@@ -1,4 +1,4 @@
-// LookupLineActivity: SEMA.DAT applied in file order to the page's slots.
+// ApplyLineActivity: SEMA.DAT applied in file order to the page's slots.
 #include "who_online/line_activity.h"
 
 #include <algorithm>
@@ -9,8 +9,6 @@
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
-#include "platform/exit_chain.h"
-#include "platform/file_run_error.h"
 #include "session/utility.h"
 #include "text/text_utility.h"
 #include "text/whole_number.h"
@@ -110,11 +108,6 @@ door::FileFailure ApplyLineActivity(int firstLine) {
     }
   }
   return {result, fileName};
-}
-
-void LookupLineActivity(int firstLine) {
-  if (door::FileFailure failure = ApplyLineActivity(firstLine))
-    platform::RunFileError(failure.error, failure.fileName);
 }
 
 }  // namespace who_online

@@ -15,11 +15,8 @@ namespace who_online {
 
 // Reads ProgramDirectory + "SEMA.DAT" and sets the activity text of the
 // page's slots from firstLine to the page's last line. A table that cannot
-// be read ends the program with the run-time error (2 when it is missing,
-// 100 when the scan reaches a partial record at its end).
-void LookupLineActivity(int firstLine);
-// The same lookup, the table's failure given back instead of ending the
-// program.
+// be read is given back as the failure (2 when it is missing, 100 when the
+// scan reaches a partial record at its end).
 door::FileFailure ApplyLineActivity(int firstLine);
 
 // The lines a pattern record's matches stand for, in directory order: the

@@ -11,11 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_run_error.h"
 #include "support/unprivileged.h"
 #include "who_online/who_test_fixture.h"
 
 namespace who_online {
 namespace {
+
+// The lookup as the who screen makes it: a table that cannot be read ends
+// the program with the run-time error.
+void LookupLineActivity(int firstLine) {
+  if (door::FileFailure failure = ApplyLineActivity(firstLine))
+    platform::RunFileError(failure.error, failure.fileName);
+}
 
 class LineActivityTest : public WhoTest {
  protected:

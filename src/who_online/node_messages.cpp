@@ -10,7 +10,6 @@
 #include "platform/dos_error.h"
 #include "platform/dos_lock.h"
 #include "platform/dos_whole_file.h"
-#include "platform/exit_chain.h"
 #include "platform/file_run_error.h"
 #include "session/session_info.h"
 #include "session/session_log.h"

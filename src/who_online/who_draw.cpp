@@ -9,7 +9,6 @@
 #include "door_core/door_state.h"
 #include "list_screen/class_coloured_text.h"
 #include "list_screen/list_header.h"
-#include "platform/exit_chain.h"
 #include "platform/file_run_error.h"
 #include "platform/pc_colour.h"
 #include "session/session_output.h"
