@@ -36,8 +36,6 @@ namespace ts = test_support;
 constexpr int kLines = 8;
 constexpr int kWhoLines = 4;  // lines 1..4; lines 5..8 run the lists
 constexpr int kRounds = 10;
-const std::string kWhoHelp = "move to least/next page";
-const std::string kContinue = "to continue <<<<<";
 const std::string kFarewell = "Back to BBS ...";
 
 std::string CallerName(int line) { return "Caller Of Line " + std::to_string(line); }
