@@ -251,10 +251,11 @@ TEST(ManyNodesEndToEndTest, EightLinesWhileTheTableIsEditedAndSaveRuns) {
       std::filesystem::rename(install.systemDir + "LASTCALL.NEW",
                               install.systemDir + "LASTCALL.BBS");
       ++callsMade;
+      callsMade.notify_all();
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   });
-  while (callsMade == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  callsMade.wait(0);  // until the first call is in the file
 
   // The sysop's editor: record 1 replaced, a record appended and removed.
   std::atomic<int> edits{0};
