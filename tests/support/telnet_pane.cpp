@@ -24,14 +24,6 @@ constexpr int kStartMs = 20000;
 constexpr int kEndMs = 5000;
 constexpr int kTries = 3;
 
-std::string FindProgram(const std::string& name) {
-  for (const char* dir : {"/usr/bin/", "/bin/", "/usr/local/bin/"}) {
-    std::string path = dir + name;
-    if (access(path.c_str(), X_OK) == 0) return path;
-  }
-  return {};
-}
-
 // The processes of the group other than its leader.
 bool GroupHasOtherMembers(pid_t group) {
   DIR* proc = opendir("/proc");
