@@ -63,16 +63,10 @@ TEST(CallerListsEndToEndTest, CallerDateAnsweredByTheCaller) {
   exitInfo.dateFormat = 1;  // day first
   install.LayOutRemoteAccess2(exitInfo, DorInfoOnCom1());
   // The archive as /SAVE leaves it: thirteen calls, the last six on 25.12.95.
-  test_support::Bytes lastCall = test_support::LastCallBbs(ThirteenCalls());
-  test_support::Bytes archive;
-  for (size_t k = 0; k < 13; ++k) {
-    archive.insert(archive.end(), lastCall.begin() + static_cast<long>(k * 118),
-                   lastCall.begin() + static_cast<long>((k + 1) * 118));
-    archive.push_back(k < 7 ? 24 : 25);
-    archive.push_back(12);
-    archive.push_back(95);
-  }
-  test_support::WriteFile(install.programDir, "MORV.DAT", archive);
+  std::vector<test_support::ArchivedCallFields> archive;
+  for (const test_support::LastCallFields& call : ThirteenCalls())
+    archive.push_back({call, static_cast<uint8_t>(archive.size() < 7 ? 24 : 25), 12, 95});
+  test_support::WriteMorvDat(install.programDir, archive);
   HeadlessDoor door;
   ASSERT_TRUE(door.Start(install, {"/CALLER_DATE"}));
 
@@ -249,14 +243,10 @@ TEST(CallerListsEndToEndTest, TheDateAnsweredWithCrNulLists) {
   test_support::ExitInfoBbsFields exitInfo = RemoteCaller();
   exitInfo.dateFormat = 1;  // day first
   install.LayOutRemoteAccess2(exitInfo, DorInfoOnCom1());
-  test_support::Bytes lastCall = test_support::LastCallBbs(ThirteenCalls());
-  test_support::Bytes archive;
-  for (size_t k = 0; k < 13; ++k) {
-    archive.insert(archive.end(), lastCall.begin() + static_cast<long>(k * 118),
-                   lastCall.begin() + static_cast<long>((k + 1) * 118));
-    archive.insert(archive.end(), {25, 12, 95});
-  }
-  test_support::WriteFile(install.programDir, "MORV.DAT", archive);
+  std::vector<test_support::ArchivedCallFields> archive;
+  for (const test_support::LastCallFields& call : ThirteenCalls())
+    archive.push_back({call, 25, 12, 95});
+  test_support::WriteMorvDat(install.programDir, archive);
   HeadlessDoor door;
   ASSERT_TRUE(door.Start(install, {"/CALLER_DATE"}));
   std::string received;

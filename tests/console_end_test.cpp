@@ -31,12 +31,8 @@ TEST(ConsoleEndTest, AfterALostCarrierThePromptFollowsTheLastScreen) {
                              ShellQuote(install.morv) + " /WHO; echo \"sh\\$ exit $?\"",
                          install.lineDir));
   std::string received;
-  const bool shown = ts::ReadUntil(
-      line.master, &received,
-      [](const std::string& bytes) {
-        return WithoutAnsi(bytes).find("Edda Winterbourne") != std::string::npos;
-      },
-      kGenerousMs);
+  const bool shown =
+      ts::ReadUntilShown(line.master, &received, "Edda Winterbourne", 1, kGenerousMs);
   std::vector<std::string> page;
   // The page as the sysop sees it before the caller hangs up.
   EXPECT_TRUE(pane.WaitForRows(

@@ -31,6 +31,11 @@ using test_support::Bytes;
 
 constexpr int kGenerousMs = 60000;
 
+// The help rows that show a caller list (kContinue) or the who-is-online
+// screen (kWhoHelp) is on the caller's screen and waiting for a key.
+inline const std::string kContinue = "to continue <<<<<";
+inline const std::string kWhoHelp = "move to least/next page";
+
 inline std::string BuildDir() { return MORV_BUILD_DIR; }
 
 inline std::string ToText(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }

@@ -32,8 +32,6 @@ namespace {
 namespace ts = test_support;
 namespace fs = std::filesystem;
 
-const std::string kContinue = "to continue <<<<<";
-const std::string kWhoHelp = "move to least/next page";
 const std::string kMessageEnd = "\r\n\x0b]258\x01\r\n";
 
 struct Step {
@@ -225,12 +223,7 @@ int RunDoor(const Installation& install, const DoorRun& run, std::string* output
   if (!door.Start(install, run.options)) return -1;
   std::string received;
   for (const Step& step : run.steps) {
-    if (!ts::ReadUntil(
-            door.caller, &received,
-            [&](const std::string& bytes) {
-              return WithoutAnsi(bytes).find(step.awaited) != std::string::npos;
-            },
-            20000)) {
+    if (!ts::ReadUntilShown(door.caller, &received, step.awaited, 1, 20000)) {
       break;
     }
     received.clear();

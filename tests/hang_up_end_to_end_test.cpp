@@ -24,9 +24,6 @@ namespace {
 
 namespace ts = test_support;
 
-const std::string kContinue = "to continue <<<<<";
-const std::string kWhoHelp = "move to least/next page";
-
 // One key the caller types once the text has been shown that many times.
 struct Step {
   std::string awaited;

@@ -18,8 +18,6 @@ namespace {
 
 namespace ts = test_support;
 
-const std::string kWhoHelp = "move to least/next page";
-const std::string kContinue = "to continue <<<<<";
 // Clears the screen, retitles the terminal, rings the bell, blinks.
 const std::string kHostileName = "\x1b[2J\x1b]2;PWNED\x07\x1b[5mMallory";
 const std::string kHostileTown = "\r\n\x08\x08\x0c\x1b[31mTown";
@@ -67,12 +65,7 @@ TEST(HostileDataEndToEndTest, TheCallerGetsEveryListWithTextsCutToTheirFields) {
     ASSERT_TRUE(door.Start(install, {option}));
     std::string received;
     const std::string& awaited = option == "/WHO" ? kWhoHelp : kContinue;
-    ASSERT_TRUE(ts::ReadUntil(
-        door.caller, &received,
-        [&](const std::string& bytes) {
-          return WithoutAnsi(bytes).find(awaited) != std::string::npos;
-        },
-        kGenerousMs))
+    ASSERT_TRUE(ts::ReadUntilShown(door.caller, &received, awaited, 1, kGenerousMs))
         << option << ": " << WithoutAnsi(received);
     ts::WriteAll(door.caller, option == "/WHO" ? "\x1b" : "\r");
     received += door.CallerBytes();

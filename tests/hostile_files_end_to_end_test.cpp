@@ -31,9 +31,6 @@ namespace fs = std::filesystem;
 
 constexpr uid_t kForeignUid = 65534;  // nobody, never the root the tests plant as
 
-const std::string kContinue = "to continue <<<<<";
-const std::string kWhoHelp = "move to least/next page";
-
 struct Step {
   std::string awaited;
   std::string key;
@@ -88,12 +85,7 @@ int RunDoor(const Installation& install, const DoorRun& run,
   if (!door.Start(install, run.options, true, std::move(environment))) return -1;
   std::string received;
   for (const Step& step : run.steps) {
-    if (!ts::ReadUntil(
-            door.caller, &received,
-            [&](const std::string& bytes) {
-              return WithoutAnsi(bytes).find(step.awaited) != std::string::npos;
-            },
-            20000)) {
+    if (!ts::ReadUntilShown(door.caller, &received, step.awaited, 1, 20000)) {
       break;
     }
     received.clear();
@@ -366,12 +358,7 @@ TEST(HostileFilesEndToEndTest, AHangUpOrASignalDuringALockWaitEndsTheDoorAtOnce)
     ASSERT_TRUE(door.Start(install, untilTheWait.options));
     std::string received;
     for (const Step& step : untilTheWait.steps) {
-      ASSERT_TRUE(ts::ReadUntil(
-          door.caller, &received,
-          [&](const std::string& bytes) {
-            return WithoutAnsi(bytes).find(step.awaited) != std::string::npos;
-          },
-          20000))
+      ASSERT_TRUE(ts::ReadUntilShown(door.caller, &received, step.awaited, 1, 20000))
           << step.awaited;
       received.clear();
       if (!step.key.empty()) ts::WriteAll(door.caller, step.key);
@@ -426,12 +413,7 @@ TEST(HostileFilesEndToEndTest, LinksPlantedAtTemporaryNamesDoNotStopTheWriteBack
   HeadlessDoor door;
   ASSERT_TRUE(door.Start(install, {"/TODAY"}));
   std::string received;
-  ASSERT_TRUE(ts::ReadUntil(
-      door.caller, &received,
-      [&](const std::string& bytes) {
-        return WithoutAnsi(bytes).find(kContinue) != std::string::npos;
-      },
-      20000));
+  ASSERT_TRUE(ts::ReadUntilShown(door.caller, &received, kContinue, 1, 20000));
   for (const char* name : {"EXITINFO.BBS", "DORINFO1.DEF"}) {
     for (int n = 0; n < 200; ++n) {
       fs::create_symlink(victim, install.lineDir + name + ".~" + std::to_string(door.child.pid) +

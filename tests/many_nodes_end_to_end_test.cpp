@@ -36,8 +36,6 @@ namespace ts = test_support;
 constexpr int kLines = 8;
 constexpr int kWhoLines = 4;  // lines 1..4; lines 5..8 run the lists
 constexpr int kRounds = 10;
-const std::string kWhoHelp = "move to least/next page";
-const std::string kContinue = "to continue <<<<<";
 const std::string kFarewell = "Back to BBS ...";
 
 std::string CallerName(int line) { return "Caller Of Line " + std::to_string(line); }
@@ -253,10 +251,11 @@ TEST(ManyNodesEndToEndTest, EightLinesWhileTheTableIsEditedAndSaveRuns) {
       std::filesystem::rename(install.systemDir + "LASTCALL.NEW",
                               install.systemDir + "LASTCALL.BBS");
       ++callsMade;
+      callsMade.notify_all();
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   });
-  while (callsMade == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  callsMade.wait(0);  // until the first call is in the file
 
   // The sysop's editor: record 1 replaced, a record appended and removed.
   std::atomic<int> edits{0};

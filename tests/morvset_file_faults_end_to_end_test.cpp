@@ -243,13 +243,6 @@ std::string CommandLine(const FaultCase& fault, const std::string& program) {
   return command + ts::ShellQuote(program);
 }
 
-bool ToolInstalled(const std::string& tool) {
-  for (const char* dir : {"/usr/bin/", "/bin/", "/usr/sbin/", "/sbin/", "/usr/local/bin/"}) {
-    if (access((dir + tool).c_str(), X_OK) == 0) return true;
-  }
-  return false;
-}
-
 bool Contains(const std::vector<std::string>& rows, const std::string& text) {
   for (const std::string& row : rows) {
     if (row.find(text) != std::string::npos) return true;
@@ -305,10 +298,10 @@ TEST_P(MorvsetFileFaultsTest, EndsWithItsErrorAndLeavesBothFilesWholeOrAsTheyWer
   const FaultCase& fault = GetParam();
   ts::TmuxPane pane;
   if (!pane.Available()) GTEST_SKIP() << "tmux is not installed (scripts/install-deps installs it)";
-  if (fault.fileSizeLimit != kNoLimit && !ToolInstalled("prlimit"))
+  if (fault.fileSizeLimit != kNoLimit && ts::FindProgram("prlimit").empty())
     GTEST_SKIP()
         << "prlimit (util-linux) is not installed: no file size limit for the editor alone";
-  if (fault.fault != Fault::kNone && geteuid() == 0 && !ToolInstalled("setpriv"))
+  if (fault.fault != Fault::kNone && geteuid() == 0 && ts::FindProgram("setpriv").empty())
     GTEST_SKIP() << "setpriv (util-linux) is not installed: root cannot be kept from writing";
 
   ts::TempDir install;

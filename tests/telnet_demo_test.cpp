@@ -5,7 +5,6 @@
 // is served on fresh drop files though the first left none of the caller's
 // minutes; Ctrl-C in the first pane ends the demo with no process of it left.
 #include <dirent.h>
-#include <unistd.h>
 
 #include "door_end_to_end_test_fixture.h"
 #include "support/telnet_pane.h"
@@ -14,13 +13,6 @@ namespace door_e2e {
 namespace {
 
 namespace ts = test_support;
-
-bool Installed(const std::string& program) {
-  for (const char* dir : {"/usr/bin/", "/bin/", "/usr/sbin/", "/sbin/"}) {
-    if (access((dir + program).c_str(), X_OK) == 0) return true;
-  }
-  return false;
-}
 
 // The processes whose command line names the text.
 std::vector<std::string> ProcessesNaming(const std::string& text) {
@@ -62,9 +54,10 @@ void Call(int port, const std::string& scratch) {
 TEST(TelnetDemoTest, CalledWithTelnetShowsWhoIsOnlineAndEndsOnControlC) {
   ts::TmuxPane demo;
   if (!demo.Available()) GTEST_SKIP() << "tmux is not installed (scripts/install-deps installs it)";
-  if (!Installed("telnet"))
+  if (ts::FindProgram("telnet").empty())
     GTEST_SKIP() << "the telnet client is not installed (scripts/install-deps)";
-  if (!Installed("socat")) GTEST_SKIP() << "socat is not installed (scripts/install-deps)";
+  if (ts::FindProgram("socat").empty())
+    GTEST_SKIP() << "socat is not installed (scripts/install-deps)";
   const int port = ts::FreePort();
   ASSERT_GT(port, 0);
   ts::TempDir scratch;

@@ -45,12 +45,18 @@ void WriteSemaphoreTable(const std::string& path) {
   ts::WriteBytes(path, bytes + bytes);
 }
 
-TEST(WhoOnlineEndToEndTest, CursorKeysTagAndAMessageArrivesAsAFileOverAPty) {
-  Installation install;
+// A remote caller on line 1 of a BBS with the semaphore table above and the
+// callers online.
+void LayOutWhoOnline(const Installation& install, const std::vector<ts::UserOnFields>& online) {
   install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());
   WriteSemaphoreTable(install.programDir + "SEMA.DAT");
-  ts::WriteUserOnBbs(install.systemDir, {Online("Edda Winterbourne", 1), Online("Anna Ashford", 2),
-                                         Online("Bert Bell", 3), Online("Carl Crane", 4)});
+  ts::WriteUserOnBbs(install.systemDir, online);
+}
+
+TEST(WhoOnlineEndToEndTest, CursorKeysTagAndAMessageArrivesAsAFileOverAPty) {
+  Installation install;
+  LayOutWhoOnline(install, {Online("Edda Winterbourne", 1), Online("Anna Ashford", 2),
+                            Online("Bert Bell", 3), Online("Carl Crane", 4)});
   ts::PtyPair pty;
   ASSERT_TRUE(ts::OpenPtyPair(&pty));
   HeadlessDoor door;
@@ -93,10 +99,8 @@ TEST(WhoOnlineEndToEndTest, CursorKeysTagAndAMessageArrivesAsAFileOverAPty) {
 // then "P" is Down. A CR NUL Enter passes the prompt after the messages.
 TEST(WhoOnlineEndToEndTest, NulAndAScanCodeIsTheExtendedKey) {
   Installation install;
-  install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());
-  WriteSemaphoreTable(install.programDir + "SEMA.DAT");
-  ts::WriteUserOnBbs(install.systemDir, {Online("Edda Winterbourne", 1), Online("Anna Ashford", 2),
-                                         Online("Bert Bell", 3)});
+  LayOutWhoOnline(
+      install, {Online("Edda Winterbourne", 1), Online("Anna Ashford", 2), Online("Bert Bell", 3)});
   HeadlessDoor door;
   ASSERT_TRUE(door.Start(install, {"/WHO"}));
   std::string received;
@@ -152,10 +156,8 @@ class ConsoleKeysTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ConsoleKeysTest, SpecialKeysMoveOnWhoAndNeverSendTheMessage) {
   Installation install;
-  install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());
-  WriteSemaphoreTable(install.programDir + "SEMA.DAT");
-  ts::WriteUserOnBbs(install.systemDir, {Online("Edda Winterbourne", 1), Online("Anna Ashford", 2),
-                                         Online("Bert Bell", 3), Online("Carl Crane", 4)});
+  LayOutWhoOnline(install, {Online("Edda Winterbourne", 1), Online("Anna Ashford", 2),
+                            Online("Bert Bell", 3), Online("Carl Crane", 4)});
   ts::PtyPair caller;
   ASSERT_TRUE(ts::OpenPtyPair(&caller));
   ts::TmuxPaneOptions options;
@@ -216,9 +218,7 @@ INSTANTIATE_TEST_SUITE_P(TerminalTypes, ConsoleKeysTest,
 
 TEST(WhoOnlineEndToEndTest, HangingUpInsideTheMessageEditorWritesTheDropFilesBack) {
   Installation install;
-  install.LayOutRemoteAccess2(RemoteCaller(), DorInfoOnCom1());
-  WriteSemaphoreTable(install.programDir + "SEMA.DAT");
-  ts::WriteUserOnBbs(install.systemDir, {Online("Anna Ashford", 1)});
+  LayOutWhoOnline(install, {Online("Anna Ashford", 1)});
   HeadlessDoor door;
   ASSERT_TRUE(door.Start(install, {"/WHO"}));
   std::string received;

@@ -220,6 +220,14 @@ int WaitChild(ChildProcess& child, int timeoutMs, bool* timedOut) {
   return -1;
 }
 
+std::string FindProgram(const std::string& name) {
+  for (const char* dir : {"/usr/bin/", "/bin/", "/usr/sbin/", "/sbin/", "/usr/local/bin/"}) {
+    std::string path = dir + name;
+    if (access(path.c_str(), X_OK) == 0) return path;
+  }
+  return {};
+}
+
 void SignalChild(const ChildProcess& child, int signo) {
   if (child.pid > 0) kill(child.pid, signo);
 }

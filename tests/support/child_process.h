@@ -61,6 +61,10 @@ struct ChildProcess {
   void End();
 };
 
+// The path of the installed program in the system's program directories, or
+// "" when it is not installed there.
+std::string FindProgram(const std::string& name);
+
 // Starts the child; false (with errno kept) when it cannot be started. A
 // program that cannot be executed ends the child with code 127.
 bool StartChild(const ChildOptions& options, ChildProcess* child);

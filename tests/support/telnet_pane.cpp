@@ -4,11 +4,8 @@
 // then the client, awaited until its connection stands.
 #include "support/telnet_pane.h"
 
-#include <arpa/inet.h>
 #include <dirent.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/loopback_tcp.h"
 #include "support/temp_dir.h"
 
 namespace test_support {
@@ -25,14 +23,6 @@ namespace {
 constexpr int kStartMs = 20000;
 constexpr int kEndMs = 5000;
 constexpr int kTries = 3;
-
-std::string FindProgram(const std::string& name) {
-  for (const char* dir : {"/usr/bin/", "/bin/", "/usr/local/bin/"}) {
-    std::string path = dir + name;
-    if (access(path.c_str(), X_OK) == 0) return path;
-  }
-  return {};
-}
 
 // The processes of the group other than its leader.
 bool GroupHasOtherMembers(pid_t group) {
@@ -62,19 +52,10 @@ bool GroupHasOtherMembers(pid_t group) {
 }  // namespace
 
 int FreePort() {
-  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  sockaddr_in address = {};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  int port = -1;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-    port = ntohs(address.sin_port);
-  }
-  close(fd);
-  return port;
+  LoopbackListener listener;
+  if (!ListenOnLoopback(&listener)) return -1;
+  close(listener.fd);
+  return listener.port;
 }
 
 // True when /proc/net/tcp lists a socket on 127.0.0.1:port in the state
