@@ -4,7 +4,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -17,7 +16,6 @@
 #include "door_core/exclusion_list.h"
 #include "door_core/file_failure.h"
 #include "platform/clock.h"
-#include "platform/dos_error.h"
 #include "platform/environment.h"
 #include "platform/host_notice.h"
 #include "session/utility.h"
