@@ -21,6 +21,7 @@
 #include "session/utility.h"
 #include "web_export/export_output.h"
 #include "web_export/export_request.h"
+#include "web_export/export_text.h"
 #include "web_export/html_page.h"
 #include "web_export/json_rows.h"
 #include "who_online/who_draw.h"
@@ -94,9 +95,8 @@ door::FileFailure AddRows(
 std::string ArchiveTitle(const ExportRequest& request) {
   std::string title = "Callers";
   if (request.since) {
-    title += " since " + std::to_string(request.since->year) + "-" +
-             session::TwoDigits(request.since->month) + "-" +
-             session::TwoDigits(request.since->day) + " 00:00";
+    title += " since " + IsoDate(request.since->year, request.since->month, request.since->day) +
+             " 00:00";
   }
   return title + " at " + door::State().bbsName;
 }
