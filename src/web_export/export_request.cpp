@@ -22,7 +22,6 @@ int DigitsAt(std::string_view text, size_t first, size_t count) {
 std::optional<ExportFormat> FormatNamed(std::string_view name) {
   if (name == "json") return ExportFormat::kJson;
   if (name == "html") return ExportFormat::kHtml;
-  if (name == "html") return ExportFormat::kHtml;
   return std::nullopt;
 }
 
