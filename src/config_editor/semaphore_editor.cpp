@@ -79,6 +79,12 @@ void ClearBuffer() {
   formats::SetSemaphoreMessage(state.buffer, "");
 }
 
+// No record to show (the table is empty): the fields and the record as read both empty.
+void ShowNoRecord() {
+  ClearBuffer();
+  state.shown = state.buffer;
+}
+
 // The record shown is no longer in the table: the notice, until a key, then
 // the table as the file holds it now, at the same position where it still
 // reaches that far.
@@ -94,8 +100,7 @@ void RefuseChange() {
   if (state.currentRecord > state.recordCount) state.currentRecord = state.recordCount;
   if (state.currentRecord == 0 && state.recordCount > 0) state.currentRecord = 1;
   if (state.currentRecord == 0) {
-    ClearBuffer();
-    state.shown = state.buffer;
+    ShowNoRecord();
   } else {
     ReadRecord(state.currentRecord);
   }
@@ -139,8 +144,7 @@ void FollowShownRecord() {
   if (now.position != 0) state.currentRecord = now.position;
   if (state.currentRecord > state.recordCount) state.currentRecord = state.recordCount;
   if (state.currentRecord == 0) {  // the other editor emptied the table
-    ClearBuffer();
-    state.shown = state.buffer;
+    ShowNoRecord();
   }
 }
 
@@ -177,8 +181,7 @@ void FirstRecord() {
   state.currentRecord = 1;
   if (state.recordCount == 0) {
     state.currentRecord = 0;
-    ClearBuffer();
-    state.shown = state.buffer;
+    ShowNoRecord();
     Beep();
   } else {
     ReadRecord(1);
@@ -199,8 +202,7 @@ void DeleteRecord() {
     if (state.currentRecord >= 1) {
       ReadRecord(state.currentRecord);
     } else {
-      ClearBuffer();
-      state.shown = state.buffer;
+      ShowNoRecord();
     }
     return;
   }

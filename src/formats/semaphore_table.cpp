@@ -3,13 +3,9 @@
 // the new table beside the old one and renaming it over in one step.
 #include "formats/semaphore_table.h"
 
-#include <cstdlib>
-
 #include "platform/byte_fields.h"
 #include "platform/dos_error.h"
 #include "platform/dos_lock.h"
-#include "platform/dos_path.h"
-#include "platform/dos_whole_file.h"
 #include "platform/record_file.h"
 
 namespace formats {

@@ -22,7 +22,6 @@ int DigitsAt(std::string_view text, size_t first, size_t count) {
 std::optional<ExportFormat> FormatNamed(std::string_view name) {
   if (name == "json") return ExportFormat::kJson;
   if (name == "html") return ExportFormat::kHtml;
-  if (name == "html") return ExportFormat::kHtml;
   return std::nullopt;
 }
 
@@ -75,11 +74,10 @@ std::optional<ExportRequest> ParseExportRequest(const std::vector<std::string_vi
   }
   request.format = *format;
   request.list = *list;
-  bool handleGiven = false;
   for (size_t i = 3; i < parameters.size(); ++i) {
     const std::string_view option = parameters[i];
-    if (option == "--handle" && !handleGiven) {
-      handleGiven = request.handle = true;
+    if (option == "--handle" && !request.handle) {
+      request.handle = true;
     } else if (option == "--since" && !request.since && request.list == ExportList::kArchive) {
       if (i + 1 == parameters.size()) {
         *problem = "--since needs a date YYYY-MM-DD";

@@ -4,7 +4,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -17,12 +16,12 @@
 #include "door_core/exclusion_list.h"
 #include "door_core/file_failure.h"
 #include "platform/clock.h"
-#include "platform/dos_error.h"
 #include "platform/environment.h"
 #include "platform/host_notice.h"
 #include "session/utility.h"
 #include "web_export/export_output.h"
 #include "web_export/export_request.h"
+#include "web_export/export_text.h"
 #include "web_export/html_page.h"
 #include "web_export/json_rows.h"
 #include "who_online/who_draw.h"
@@ -96,9 +95,8 @@ door::FileFailure AddRows(
 std::string ArchiveTitle(const ExportRequest& request) {
   std::string title = "Callers";
   if (request.since) {
-    title += " since " + std::to_string(request.since->year) + "-" +
-             session::TwoDigits(request.since->month) + "-" +
-             session::TwoDigits(request.since->day) + " 00:00";
+    title += " since " + IsoDate(request.since->year, request.since->month, request.since->day) +
+             " 00:00";
   }
   return title + " at " + door::State().bbsName;
 }

@@ -93,11 +93,14 @@ std::optional<std::string> TimeOfDay(std::string_view stored) {
   return std::string(stored);
 }
 
+std::string IsoDate(int year, int month, int day) {
+  return std::to_string(year) + "-" + session::TwoDigits(month) + "-" + session::TwoDigits(day);
+}
+
 std::optional<std::string> IsoDateOf(const caller_lists::CallerRow& row) {
   const int year = caller_lists::FourDigitYear(row.year);
   if (row.year > 99 || !IsCalendarDate(year, row.month, row.day)) return std::nullopt;
-  return std::to_string(year) + "-" + session::TwoDigits(row.month) + "-" +
-         session::TwoDigits(row.day);
+  return IsoDate(year, row.month, row.day);
 }
 
 }  // namespace web_export

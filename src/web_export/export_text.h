@@ -28,6 +28,9 @@ std::optional<std::string> TimeOfDay(std::string_view stored);
 // Whether the day and month are a date of the year in the Gregorian calendar.
 bool IsCalendarDate(int year, int month, int day);
 
+// "YYYY-MM-DD", the year in four digits.
+std::string IsoDate(int year, int month, int day);
+
 // "YYYY-MM-DD" of an archived call's stamped date (two-digit years 95 to 99
 // are 1995 to 1999, 0 to 94 are 2000 to 2094); nothing when the stored day,
 // month and year are no date.

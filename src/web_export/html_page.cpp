@@ -35,8 +35,7 @@ std::string Number(int64_t value) { return Cell(std::to_string(value), true); }
 std::string Row(const std::string& cells) { return "<tr>" + cells + "</tr>\n"; }
 
 std::string MadeAt(const platform::DateTime& made) {
-  return std::to_string(made.year) + "-" + session::TwoDigits(made.month) + "-" +
-         session::TwoDigits(made.day) + " " + session::TwoDigits(made.hour) + ":" +
+  return IsoDate(made.year, made.month, made.day) + " " + session::TwoDigits(made.hour) + ":" +
          session::TwoDigits(made.minute);
 }
 
